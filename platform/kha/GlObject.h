@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kha
+{
+
+// Owns one OpenGL object name and frees it once. Move-only: a GL name is never copied.
+//
+// The name is freed only while the context it was made in is still alive (a test may tear down the device
+// before the last image goes); after that the context took the object with it.
+class GlObject
+{
+public:
+    enum class Kind
+    {
+        Texture,
+        Buffer,
+        VertexArray,
+        Framebuffer,
+        Renderbuffer,
+        Program,
+        Shader,
+        Sampler,
+    };
+
+    GlObject() = default;
+    GlObject(Kind kind, uint32_t name);
+    ~GlObject();
+    GlObject(const GlObject&) = delete;
+    GlObject& operator=(const GlObject&) = delete;
+    GlObject(GlObject&& other) noexcept;
+    GlObject& operator=(GlObject&& other) noexcept;
+
+    // Makes a new object of the kind (glGen* / glCreate*) in the current context.
+    static GlObject make(Kind kind);
+
+    uint32_t get() const { return mName; }
+    explicit operator bool() const { return mName != 0; }
+    void reset();
+
+private:
+    Kind mKind = Kind::Texture;
+    uint32_t mName = 0;
+    uint64_t mContext = 0;
+};
+
+} // namespace kha
