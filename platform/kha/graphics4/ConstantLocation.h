@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kha::graphics4
+{
+
+// Where a pipeline keeps a named shader constant; -1 when the shader has no constant of that name (setting
+// it then does nothing).
+struct ConstantLocation
+{
+    int32_t location = -1;
+    uint32_t program = 0;
+};
+
+} // namespace kha::graphics4

@@ -1,0 +1,346 @@
+#include "kha/graphics4/Graphics.h"
+
+#include "kha/GpuDevice.h"
+#include "kha/Image.h"
+#include "kha/graphics4/IndexBuffer.h"
+#include "kha/graphics4/PipelineState.h"
+#include "kha/graphics4/VertexBuffer.h"
+#include "lang/Error.h"
+#include "lang/Text.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <limits>
+
+namespace kha::graphics4
+{
+
+namespace
+{
+
+GpuDevice& device()
+{
+    if (!GpuDevice::i)
+    {
+        throw lang::Error("No graphics device: drawing needs a GL context");
+    }
+    return *GpuDevice::i;
+}
+
+// Truncates toward zero; non-finite values give nothing (callers treat it as empty).
+std::optional<int32_t> toPixels(double value)
+{
+    if (!std::isfinite(value))
+    {
+        return std::nullopt;
+    }
+    constexpr double kLimit = std::numeric_limits<int32_t>::max() / 2;
+    return static_cast<int32_t>(std::trunc(std::fmax(-kLimit, std::fmin(kLimit, value))));
+}
+
+GLint glAddressingOf(TextureAddressing addressing)
+{
+    switch (addressing)
+    {
+    case TextureAddressing::Repeat:
+        return GL_REPEAT;
+    case TextureAddressing::Mirror:
+        return GL_MIRRORED_REPEAT;
+    case TextureAddressing::Clamp:
+        return GL_CLAMP_TO_EDGE;
+    }
+    return GL_CLAMP_TO_EDGE;
+}
+
+GLint glMinificationOf(TextureFilter filter, MipMapFilter mipmap)
+{
+    const bool linear = filter != TextureFilter::PointFilter;
+    switch (mipmap)
+    {
+    case MipMapFilter::NoMipFilter:
+        return linear ? GL_LINEAR : GL_NEAREST;
+    case MipMapFilter::PointMipFilter:
+        return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    case MipMapFilter::LinearMipFilter:
+        return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    }
+    return GL_NEAREST;
+}
+
+} // namespace
+
+Graphics* Graphics::sCurrent = nullptr;
+
+Graphics::Graphics(Image* image) : mImage(image) {}
+
+Graphics::~Graphics()
+{
+    if (sCurrent == this)
+    {
+        sCurrent = nullptr;
+    }
+}
+
+int32_t Graphics::targetWidth() const
+{
+    return mImage != nullptr ? mImage->get_width() : device().drawableWidth();
+}
+
+int32_t Graphics::targetHeight() const
+{
+    return mImage != nullptr ? mImage->get_height() : device().drawableHeight();
+}
+
+void Graphics::begin()
+{
+    if (mImage != nullptr)
+    {
+        mImage->bindForDrawing();
+    }
+    else
+    {
+        device().bindDrawFramebuffer(0);
+    }
+    sCurrent = this;
+    glViewport(0, 0, targetWidth(), targetHeight());
+    applyScissor();
+}
+
+void Graphics::end() {}
+
+void Graphics::clear(std::optional<Color> color, std::optional<float> depth, std::optional<int32_t> stencil)
+{
+    GLbitfield mask = 0;
+    if (color)
+    {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(color->get_R(), color->get_G(), color->get_B(), color->get_A());
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth)
+    {
+        glDepthMask(GL_TRUE);
+        glClearDepth(static_cast<double>(*depth));
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (stencil)
+    {
+        glStencilMask(0xFFu);
+        glClearStencil(*stencil);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glClear(mask);
+    applyScissor();
+}
+
+void Graphics::scissor(double x, double y, double width, double height)
+{
+    const auto px = toPixels(x);
+    const auto py = toPixels(y);
+    const auto pw = toPixels(width);
+    const auto ph = toPixels(height);
+    ScissorRect rect;
+    if (px && py && pw && ph)
+    {
+        rect = {*px, *py, *pw < 0 ? 0 : *pw, *ph < 0 ? 0 : *ph};
+    }
+    mScissor = rect;
+    applyScissor();
+}
+
+void Graphics::disableScissor()
+{
+    mScissor.reset();
+    applyScissor();
+}
+
+void Graphics::applyScissor() const
+{
+    // Only the canvas drawn into owns GL's scissor; the others keep theirs for their next begin.
+    if (sCurrent != this)
+    {
+        return;
+    }
+    if (!mScissor)
+    {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    const ScissorRect& r = *mScissor;
+    // Picture rows run down from the top. A render target's row 0 is the picture's top, so the rectangle is
+    // used as given; the window's GL rows run up from the bottom.
+    const int32_t y = mImage != nullptr ? r.y : targetHeight() - r.y - r.height;
+    glScissor(r.x, y, r.width, r.height);
+}
+
+void Graphics::setPipeline(const std::shared_ptr<PipelineState>& pipeline)
+{
+    mPipeline = pipeline;
+    if (pipeline && pipeline->isCompiled())
+    {
+        pipeline->apply();
+    }
+}
+
+void Graphics::setVertexBuffer(const std::shared_ptr<VertexBuffer>& buffer)
+{
+    mVertexBuffer = buffer;
+}
+
+void Graphics::setIndexBuffer(const std::shared_ptr<IndexBuffer>& buffer)
+{
+    mIndexBuffer = buffer;
+}
+
+void Graphics::setMatrix(ConstantLocation location, const math::FastMatrix4& matrix)
+{
+    if (location.location < 0)
+    {
+        return;
+    }
+    const auto columns = matrix.columnMajor();
+    glUseProgram(location.program);
+    glUniformMatrix4fv(location.location, 1, GL_FALSE, columns.data());
+}
+
+void Graphics::setMatrix3(ConstantLocation location, const math::FastMatrix3& matrix)
+{
+    if (location.location < 0)
+    {
+        return;
+    }
+    const float columns[9] = {matrix._00, matrix._01, matrix._02, matrix._10, matrix._11,
+                              matrix._12, matrix._20, matrix._21, matrix._22};
+    glUseProgram(location.program);
+    glUniformMatrix3fv(location.location, 1, GL_FALSE, columns);
+}
+
+void Graphics::setFloat(ConstantLocation location, float value)
+{
+    if (location.location >= 0)
+    {
+        glUseProgram(location.program);
+        glUniform1f(location.location, value);
+    }
+}
+
+void Graphics::setFloat2(ConstantLocation location, float x, float y)
+{
+    if (location.location >= 0)
+    {
+        glUseProgram(location.program);
+        glUniform2f(location.location, x, y);
+    }
+}
+
+void Graphics::setFloat3(ConstantLocation location, float x, float y, float z)
+{
+    if (location.location >= 0)
+    {
+        glUseProgram(location.program);
+        glUniform3f(location.location, x, y, z);
+    }
+}
+
+void Graphics::setFloat4(ConstantLocation location, float x, float y, float z, float w)
+{
+    if (location.location >= 0)
+    {
+        glUseProgram(location.program);
+        glUniform4f(location.location, x, y, z, w);
+    }
+}
+
+void Graphics::setInt(ConstantLocation location, int32_t value)
+{
+    if (location.location >= 0)
+    {
+        glUseProgram(location.program);
+        glUniform1i(location.location, value);
+    }
+}
+
+void Graphics::setBool(ConstantLocation location, bool value)
+{
+    setInt(location, value ? 1 : 0);
+}
+
+void Graphics::setTexture(TextureUnit unit, const std::shared_ptr<Image>& texture)
+{
+    if (unit.unit < 0 || unit.unit >= device().maxTextureUnits())
+    {
+        return;
+    }
+    const auto index = static_cast<size_t>(unit.unit);
+    if (mTextures.size() <= index)
+    {
+        mTextures.resize(index + 1);
+        mBoundUnits.resize(index + 1, false);
+    }
+    mTextures[index] = texture;
+    mBoundUnits[index] = true;
+    device().bindTexture(unit.unit, texture ? texture->textureForSampling() : 0);
+}
+
+void Graphics::setTextureParameters(TextureUnit unit, TextureAddressing uAddressing, TextureAddressing vAddressing,
+                                    TextureFilter minificationFilter, TextureFilter magnificationFilter,
+                                    MipMapFilter mipmapFilter)
+{
+    if (unit.unit < 0 || unit.unit >= device().maxTextureUnits())
+    {
+        return;
+    }
+    const GLuint sampler = device().sampler(unit.unit);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, glAddressingOf(uAddressing));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, glAddressingOf(vAddressing));
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, glMinificationOf(minificationFilter, mipmapFilter));
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                        magnificationFilter == TextureFilter::PointFilter ? GL_NEAREST : GL_LINEAR);
+}
+
+void Graphics::drawIndexedVertices(int32_t start, int32_t count)
+{
+    if (!mPipeline || !mPipeline->isCompiled() || !mVertexBuffer || mVertexBuffer->vertexArray() == 0 ||
+        !mIndexBuffer || mIndexBuffer->buffer() == 0)
+    {
+        throw lang::Error("drawIndexedVertices needs a compiled pipeline, a vertex buffer and an index buffer");
+    }
+    if (!mPipeline->inputLayout.empty() && !(mPipeline->inputLayout.front() == mVertexBuffer->structure()))
+    {
+        throw lang::Error("The vertex buffer's structure differs from the pipeline's input layout");
+    }
+    if (count < 0)
+    {
+        count = mIndexBuffer->count() - start;
+    }
+    if (start < 0 || count < 0 || start > mIndexBuffer->count() || count > mIndexBuffer->count() - start)
+    {
+        throw lang::Error(
+            lang::cat("Drawing ", count, " indices from ", start, " of an index buffer of ", mIndexBuffer->count()));
+    }
+    if (count > 0 && mIndexBuffer->maxIndex() >= static_cast<uint32_t>(mVertexBuffer->count()))
+    {
+        throw lang::Error(lang::cat("Index ", mIndexBuffer->maxIndex(), " is beyond the vertex buffer's ",
+                                    mVertexBuffer->count(), " vertices"));
+    }
+    // 2D drawing on any canvas shares the GL state, so the draw restates everything it relies on.
+    mPipeline->apply();
+    for (size_t unit = 0; unit < mBoundUnits.size(); ++unit)
+    {
+        if (mBoundUnits[unit])
+        {
+            const auto& texture = mTextures[unit];
+            device().bindTexture(static_cast<int32_t>(unit), texture ? texture->textureForSampling() : 0);
+        }
+    }
+    glBindVertexArray(mVertexBuffer->vertexArray());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer->buffer());
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(start) * sizeof(uint32_t)));
+    glBindVertexArray(0);
+}
+
+} // namespace kha::graphics4

@@ -1,0 +1,53 @@
+#include "kha/graphics4/IndexBuffer.h"
+
+#include "lang/Error.h"
+#include "lang/Text.h"
+
+#include <epoxy/gl.h>
+
+namespace kha::graphics4
+{
+
+IndexBuffer::IndexBuffer(int32_t indexCount, Usage usage) : mIndexCount(indexCount), mUsage(usage)
+{
+    constexpr int32_t kMaxIndices = 1 << 28;
+    if (indexCount < 0 || indexCount > kMaxIndices)
+    {
+        throw lang::Error(lang::cat("Cannot create an index buffer of ", indexCount, " indices"));
+    }
+    mData.assign(static_cast<size_t>(indexCount), 0u);
+    mBuffer = GlObject::make(GlObject::Kind::Buffer);
+    // Element buffers are bound to a vertex array at draw time; the array binding uploads the data here.
+    glBindBuffer(GL_ARRAY_BUFFER, mBuffer.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mData.size() * sizeof(uint32_t)), mData.data(),
+                 usage == Usage::StaticUsage ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+std::span<uint32_t> IndexBuffer::lock()
+{
+    return mData;
+}
+
+void IndexBuffer::unlock()
+{
+    if (!mBuffer)
+    {
+        return;
+    }
+    mMaxIndex = 0;
+    for (uint32_t index : mData)
+    {
+        mMaxIndex = index > mMaxIndex ? index : mMaxIndex;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, mBuffer.get());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(mData.size() * sizeof(uint32_t)), mData.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void IndexBuffer::delete_()
+{
+    mBuffer.reset();
+}
+
+} // namespace kha::graphics4

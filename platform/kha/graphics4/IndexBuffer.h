@@ -1,0 +1,39 @@
+#pragma once
+
+#include "kha/GlObject.h"
+#include "kha/graphics4/Usage.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace kha::graphics4
+{
+
+// 32-bit vertex indices, three a triangle, kept on the CPU and uploaded on unlock.
+class IndexBuffer
+{
+public:
+    IndexBuffer(int32_t indexCount, Usage usage);
+    IndexBuffer(const IndexBuffer&) = delete;
+    IndexBuffer& operator=(const IndexBuffer&) = delete;
+
+    // The whole array, written in place; valid until the buffer is deleted.
+    std::span<uint32_t> lock();
+    void unlock();
+    void delete_();
+
+    int32_t count() const { return mIndexCount; }
+    // The largest index of the last upload (draws check it against the vertex count).
+    uint32_t maxIndex() const { return mMaxIndex; }
+    uint32_t buffer() const { return mBuffer.get(); }
+
+private:
+    int32_t mIndexCount;
+    Usage mUsage;
+    std::vector<uint32_t> mData;
+    uint32_t mMaxIndex = 0;
+    GlObject mBuffer;
+};
+
+} // namespace kha::graphics4

@@ -1,0 +1,95 @@
+#include "kha/graphics4/VertexBuffer.h"
+
+#include "lang/Error.h"
+#include "lang/Text.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+
+namespace kha::graphics4
+{
+
+namespace
+{
+
+GLenum glUsageOf(Usage usage)
+{
+    return usage == Usage::StaticUsage ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
+}
+
+} // namespace
+
+VertexBuffer::VertexBuffer(int32_t vertexCount, const VertexStructure& structure, Usage usage)
+    : mVertexCount(vertexCount), mStructure(structure), mUsage(usage)
+{
+    // A sane limit keeps a bad count from asking for gigabytes.
+    constexpr int64_t kMaxFloats = int64_t{1} << 28;
+    if (vertexCount < 0 || structure.floatCount() <= 0 || int64_t{vertexCount} * structure.floatCount() > kMaxFloats)
+    {
+        throw lang::Error(lang::cat("Cannot create a vertex buffer of ", vertexCount, " vertices of ",
+                                    structure.floatCount(), " floats"));
+    }
+    mData.assign(static_cast<size_t>(vertexCount) * static_cast<size_t>(structure.floatCount()), 0.0f);
+    mBuffer = GlObject::make(GlObject::Kind::Buffer);
+    mVertexArray = GlObject::make(GlObject::Kind::VertexArray);
+    glBindVertexArray(mVertexArray.get());
+    glBindBuffer(GL_ARRAY_BUFFER, mBuffer.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mData.size() * sizeof(float)), mData.data(),
+                 glUsageOf(usage));
+    const GLsizei stride = structure.byteSize();
+    size_t offset = 0;
+    for (size_t k = 0; k < structure.elements.size(); ++k)
+    {
+        const GLint floats = VertexStructure::floatsOf(structure.elements[k].data);
+        glEnableVertexAttribArray(static_cast<GLuint>(k));
+        glVertexAttribPointer(static_cast<GLuint>(k), floats, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset));
+        offset += static_cast<size_t>(floats) * sizeof(float);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+std::span<float> VertexBuffer::lock(int32_t start, int32_t count)
+{
+    if (count < 0)
+    {
+        count = mVertexCount - start;
+    }
+    if (start < 0 || count < 0 || start > mVertexCount || count > mVertexCount - start)
+    {
+        throw lang::Error(lang::cat("Vertex buffer lock of ", count, " vertices from ", start, " is outside its ",
+                                    mVertexCount, " vertices"));
+    }
+    mLockStart = start;
+    mLockCount = count;
+    const size_t floats = static_cast<size_t>(mStructure.floatCount());
+    return std::span<float>(mData).subspan(static_cast<size_t>(start) * floats, static_cast<size_t>(count) * floats);
+}
+
+void VertexBuffer::unlock(int32_t count)
+{
+    if (!mBuffer)
+    {
+        return;
+    }
+    if (count < 0 || count > mLockCount)
+    {
+        count = mLockCount;
+    }
+    const size_t bytesPerVertex = static_cast<size_t>(mStructure.byteSize());
+    glBindBuffer(GL_ARRAY_BUFFER, mBuffer.get());
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(static_cast<size_t>(mLockStart) * bytesPerVertex),
+                    static_cast<GLsizeiptr>(static_cast<size_t>(count) * bytesPerVertex),
+                    mData.data() + static_cast<size_t>(mLockStart) * static_cast<size_t>(mStructure.floatCount()));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void VertexBuffer::delete_()
+{
+    mVertexArray.reset();
+    mBuffer.reset();
+}
+
+} // namespace kha::graphics4
