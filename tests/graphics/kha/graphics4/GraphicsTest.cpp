@@ -1,0 +1,348 @@
+#include "kha/graphics4/Graphics.h"
+
+#include "kha/Framebuffer.h"
+#include "kha/GpuDevice.h"
+#include "kha/Image.h"
+#include "lang/Error.h"
+
+#include "graphics/kha/GpuFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace fixture;
+using kha::Color;
+using kha::Image;
+using kit::Rgba;
+
+namespace
+{
+
+const Rgba kRed{255, 0, 0, 255};
+const Rgba kBlue{0, 0, 255, 255};
+const Rgba kBlack{0, 0, 0, 255};
+const Rgba kWhite{255, 255, 255, 255};
+
+// A 4 by 4 picture whose top row is red and the rest blue.
+std::shared_ptr<Image> redTopPicture()
+{
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 4; ++y)
+    {
+        for (int x = 0; x < 4; ++x)
+        {
+            const Rgba c = y == 0 ? kRed : kBlue;
+            pixels.insert(pixels.end(), {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g),
+                                         static_cast<uint8_t>(c.b), static_cast<uint8_t>(c.a)});
+        }
+    }
+    return Image::fromBytes(pixels, 4, 4);
+}
+
+Rgba windowPixel(int x, int y)
+{
+    return kit::pixelAt(kha::GpuDevice::i->readWindowPixels(x, y, 1, 1), 1, 0, 0);
+}
+
+} // namespace
+
+TEST(Graphics4, RenderTargetsAndTheWindowReportInvertedY)
+{
+    Drawer drawer;
+    auto target = Image::createRenderTarget(8, 8);
+    kha::Framebuffer framebuffer;
+    EXPECT_TRUE(target->get_g4().renderTargetsInvertedY());
+    EXPECT_TRUE(framebuffer.get_g4().renderTargetsInvertedY());
+}
+
+// The engine's chain: a loaded picture into a render target, that target into another, the last one copied
+// to the window with v exchanged when inverted. The top stays on top at every step.
+TEST(Graphics4, TexturedQuadLandsUprightThroughTargetsAndTheWindow)
+{
+    Drawer drawer;
+    auto picture = redTopPicture();
+    auto first = Image::createRenderTarget(16, 16);
+    auto second = Image::createRenderTarget(16, 16);
+    kha::Framebuffer window;
+
+    drawer.textured(*first, picture, projectionFor(*first), {0, 0, 16, 16});
+    EXPECT_EQ(probe(*first, 5, 0), kRed) << "top row of the picture in texel row 0";
+    EXPECT_EQ(probe(*first, 5, 3), kRed);
+    EXPECT_EQ(probe(*first, 5, 4), kBlue);
+    EXPECT_EQ(probe(*first, 5, 15), kBlue);
+
+    drawer.textured(*second, first, projectionFor(*second), {0, 0, 16, 16});
+    EXPECT_EQ(probe(*second, 8, 0), kRed) << "sampled again, still upright";
+    EXPECT_EQ(probe(*second, 8, 15), kBlue);
+
+    clear(window, Color::Black);
+    const bool inverted = window.get_g4().renderTargetsInvertedY();
+    drawer.textured(window, second, projectionFor(window), {0, 0, 64, 64}, inverted);
+    EXPECT_EQ(windowPixel(30, 0), kRed) << "window top";
+    EXPECT_EQ(windowPixel(30, 15), kRed);
+    EXPECT_EQ(windowPixel(30, 16), kBlue);
+    EXPECT_EQ(windowPixel(30, 63), kBlue);
+}
+
+// The same picture rectangle is clipped on a render target (used as given) and the window (flipped).
+TEST(Graphics4, ScissorClipsTargetAndWindowAtTheSameRectangle)
+{
+    Drawer drawer;
+    auto target = Image::createRenderTarget(64, 64);
+    kha::Framebuffer window;
+    struct Probe
+    {
+        int x, y;
+        bool inside;
+    };
+    const Probe probes[] = {{4, 8, true},    {13, 13, true},  {3, 8, false},   {4, 7, false},
+                            {14, 10, false}, {10, 14, false}, {60, 60, false}, {4, 56, false}};
+    for (kha::Canvas* canvas : {static_cast<kha::Canvas*>(target.get()), static_cast<kha::Canvas*>(&window)})
+    {
+        SCOPED_TRACE(canvas == &window ? "window" : "render target");
+        clear(*canvas, Color::Black);
+        canvas->get_g4().scissor(4, 8, 10, 6);
+        drawer.colored(*canvas, projectionFor(*canvas), {0, 0, 64, 64}, {1, 1, 1, 1});
+        canvas->get_g4().disableScissor();
+        for (const Probe& p : probes)
+        {
+            const Rgba got = canvas == &window ? windowPixel(p.x, p.y) : probe(*target, p.x, p.y);
+            EXPECT_EQ(got, p.inside ? kWhite : kBlack) << "at " << p.x << ", " << p.y;
+        }
+    }
+}
+
+TEST(Graphics4, BadScissorSizesClipEverythingAndReplaceTheEarlierScissor)
+{
+    Drawer drawer;
+    auto target = Image::createRenderTarget(16, 16);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double cases[][4] = {{2, 2, -5, 8}, {2, 2, 8, -1}, {2, 2, nan, 8}, {2, 2, 8, inf}, {nan, 2, 8, 8}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c[0] << " " << c[1] << " " << c[2] << " " << c[3]);
+        clear(*target, Color::Black);
+        target->get_g4().scissor(0, 0, 16, 16);
+        target->get_g4().scissor(c[0], c[1], c[2], c[3]);
+        drawer.colored(*target, projectionFor(*target), {0, 0, 16, 16}, {1, 1, 1, 1});
+        target->get_g4().disableScissor();
+        EXPECT_EQ(probe(*target, 4, 4), kBlack);
+        EXPECT_EQ(probe(*target, 0, 0), kBlack);
+    }
+}
+
+TEST(Graphics4, ClearIgnoresTheScissor)
+{
+    Drawer drawer;
+    auto target = Image::createRenderTarget(16, 16);
+    Graphics& g = target->get_g4();
+    g.begin();
+    g.scissor(2, 2, 3, 3);
+    g.clear(Color::Red);
+    g.disableScissor();
+    g.end();
+    EXPECT_EQ(probe(*target, 0, 0), kRed);
+    EXPECT_EQ(probe(*target, 15, 15), kRed);
+}
+
+// Each blend preset of the engine over an opaque blue background.
+TEST(Graphics4, BlendFactorPairsGiveTheExpectedColour)
+{
+    Drawer drawer;
+    auto target = Image::createRenderTarget(8, 8);
+    using F = BlendingFactor;
+    struct Case
+    {
+        const char* name;
+        Blend blend;
+        std::array<float, 4> source;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        // Premultiplied half-transparent red over blue.
+        {"one / inverse source alpha",
+         {F::BlendOne, F::InverseSourceAlpha, F::BlendOne, F::InverseSourceAlpha},
+         {0.5f, 0, 0, 0.5f},
+         {128, 0, 128, 255}},
+        // Additive: red weighted by its alpha, added to blue; alpha saturates.
+        {"source alpha / one",
+         {F::SourceAlpha, F::BlendOne, F::SourceAlpha, F::BlendOne},
+         {1, 0, 0, 0.5f},
+         {128, 0, 255, 255}},
+        // Replace.
+        {"one / zero", {F::BlendOne, F::BlendZero, F::BlendOne, F::BlendZero}, {1, 0, 0, 0.5f}, {255, 0, 0, 128}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        clear(*target, Color::Blue);
+        drawer.colored(*target, projectionFor(*target), {0, 0, 8, 8}, c.source, c.blend);
+        EXPECT_TRUE(kit::near(probe(*target, 3, 3), c.expected)) << probe(*target, 3, 3);
+    }
+}
+
+TEST(Graphics4, ConstantsBindByName)
+{
+    Drawer drawer;
+    auto target = Image::createRenderTarget(8, 8);
+    clear(*target, Color::Black);
+    drawer.colored(*target, projectionFor(*target), {0, 0, 8, 8}, {1, 1, 1, 1}, {}, {0, 1, 0, 1});
+    EXPECT_EQ(probe(*target, 4, 4), (Rgba{0, 255, 0, 255}));
+}
+
+TEST(Graphics4, UnboundOrUnloadedTextureDrawsNothingVisible)
+{
+    Drawer drawer;
+    auto target = Image::createRenderTarget(8, 8);
+    const Blend over{BlendingFactor::BlendOne, BlendingFactor::InverseSourceAlpha, BlendingFactor::BlendOne,
+                     BlendingFactor::InverseSourceAlpha};
+    auto unloaded = redTopPicture();
+    unloaded->unload();
+    unloaded->unload();
+    for (const auto& texture : {std::shared_ptr<Image>(), unloaded})
+    {
+        clear(*target, Color::Blue);
+        drawer.textured(*target, texture, projectionFor(*target), {0, 0, 8, 8}, false, over);
+        EXPECT_EQ(probe(*target, 4, 4), kBlue);
+    }
+}
+
+// Sampler state belongs to the unit: magnifying two texels shows a hard edge with point filtering and a
+// ramp with linear filtering.
+TEST(Graphics4, TextureParametersChooseTheFilter)
+{
+    Drawer drawer;
+    auto target = Image::createRenderTarget(64, 4);
+    const uint8_t texels[] = {0, 0, 0, 255, 255, 255, 255, 255};
+    auto texture = Image::fromBytes(texels, 2, 1);
+    drawer.textured(*target, texture, projectionFor(*target), {0, 0, 64, 4}, false, {}, TextureFilter::PointFilter);
+    EXPECT_EQ(probe(*target, 24, 1), kBlack);
+    EXPECT_EQ(probe(*target, 40, 1), kWhite);
+    drawer.textured(*target, texture, projectionFor(*target), {0, 0, 64, 4}, false, {}, TextureFilter::LinearFilter);
+    const Rgba ramp = probe(*target, 24, 1);
+    EXPECT_GT(ramp.r, 40);
+    EXPECT_LT(ramp.r, 200);
+}
+
+TEST(Graphics4, MultisampledTargetResolvesBeforeSamplingAndReadBack)
+{
+    Drawer drawer;
+    kha::GpuDevice::i->set_forceSingleSample(false);
+    auto msaa = Image::createRenderTarget(16, 16, TextureFormat::RGBA32, DepthStencilFormat::NoDepthAndStencil, 2);
+    kha::GpuDevice::i->set_forceSingleSample(true);
+    ASSERT_EQ(msaa->get_samples(), 2);
+    auto copy = Image::createRenderTarget(16, 16);
+
+    clear(*msaa, Color::Black);
+    // A triangle over the lower-left half: pixels on the diagonal are partly covered.
+    auto vertices = drawer.mColoredVertices->lock();
+    const float data[28] = {0, 0, 0, 1, 1, 1, 1, 0, 16, 0, 1, 1, 1, 1, 16, 16, 0, 1, 1, 1, 1, 16, 16, 0, 1, 1, 1, 1};
+    std::copy(std::begin(data), std::end(data), vertices.begin());
+    drawer.mColoredVertices->unlock();
+    auto pipeline = drawer.pipeline(false);
+    Graphics& g = msaa->get_g4();
+    g.begin();
+    g.setIndexBuffer(drawer.mIndices);
+    g.setVertexBuffer(drawer.mColoredVertices);
+    g.setPipeline(pipeline);
+    g.setMatrix(pipeline->getConstantLocation("projectionMatrix"), projectionFor(*msaa));
+    g.setFloat4(pipeline->getConstantLocation("colorMul"), 1, 1, 1, 1);
+    g.drawIndexedVertices(0, 3);
+    g.end();
+
+    drawer.textured(*copy, msaa, projectionFor(*copy), {0, 0, 16, 16});
+    for (Image* image : {msaa.get(), copy.get()})
+    {
+        SCOPED_TRACE(image == msaa.get() ? "read back" : "sampled");
+        EXPECT_EQ(probe(*image, 2, 13), kWhite);
+        EXPECT_EQ(probe(*image, 13, 2), kBlack);
+        int partial = 0;
+        for (int k = 0; k < 16; ++k)
+        {
+            const int r = probe(*image, k, k).r;
+            partial += r > 20 && r < 235 ? 1 : 0;
+        }
+        EXPECT_GT(partial, 0) << "edge pixels mix their two samples";
+    }
+}
+
+TEST(Graphics4, DrawIndexedVerticesDrawsTheGivenRange)
+{
+    Drawer drawer;
+    auto target = Image::createRenderTarget(16, 8);
+    VertexStructure structure = drawer.mColoredStructure;
+    auto vertices = std::make_shared<VertexBuffer>(8, structure, Usage::StaticUsage);
+    auto data = vertices->lock();
+    // Two quads, left half and right half, both white.
+    const float xs[2] = {0, 8};
+    for (int q = 0; q < 2; ++q)
+    {
+        const float corners[4][2] = {{xs[q], 0}, {xs[q] + 8, 0}, {xs[q], 8}, {xs[q] + 8, 8}};
+        for (int k = 0; k < 4; ++k)
+        {
+            const float v[7] = {corners[k][0], corners[k][1], 0, 1, 1, 1, 1};
+            std::copy(std::begin(v), std::end(v), data.begin() + (q * 4 + k) * 7);
+        }
+    }
+    vertices->unlock();
+    auto indices = std::make_shared<IndexBuffer>(12, Usage::StaticUsage);
+    const uint32_t pattern[12] = {0, 1, 2, 1, 2, 3, 4, 5, 6, 5, 6, 7};
+    std::copy(std::begin(pattern), std::end(pattern), indices->lock().begin());
+    indices->unlock();
+    auto pipeline = drawer.pipeline(false);
+    clear(*target, Color::Black);
+    Graphics& g = target->get_g4();
+    g.begin();
+    g.setIndexBuffer(indices);
+    g.setVertexBuffer(vertices);
+    g.setPipeline(pipeline);
+    g.setMatrix(pipeline->getConstantLocation("projectionMatrix"), projectionFor(*target));
+    g.setFloat4(pipeline->getConstantLocation("colorMul"), 1, 1, 1, 1);
+    g.drawIndexedVertices(6, 6);
+    EXPECT_THROW(g.drawIndexedVertices(6, 7), lang::Error);
+    EXPECT_THROW(g.drawIndexedVertices(-1, 3), lang::Error);
+    g.end();
+    EXPECT_EQ(probe(*target, 3, 4), kBlack);
+    EXPECT_EQ(probe(*target, 12, 4), kWhite);
+}
+
+TEST(Graphics4, MisuseRaisesClearErrors)
+{
+    Drawer drawer;
+    auto target = Image::createRenderTarget(8, 8);
+    Graphics& g = target->get_g4();
+    // Indices beyond the vertices.
+    auto indices = std::make_shared<IndexBuffer>(3, Usage::StaticUsage);
+    const uint32_t pattern[3] = {0, 1, 4};
+    std::copy(std::begin(pattern), std::end(pattern), indices->lock().begin());
+    indices->unlock();
+    g.begin();
+    g.setIndexBuffer(indices);
+    g.setVertexBuffer(drawer.mColoredVertices);
+    g.setPipeline(drawer.pipeline(false));
+    EXPECT_THROW(g.drawIndexedVertices(), lang::Error);
+    // A buffer of another layout than the pipeline's.
+    g.setIndexBuffer(drawer.mIndices);
+    g.setVertexBuffer(drawer.mTexturedVertices);
+    EXPECT_THROW(g.drawIndexedVertices(), lang::Error);
+    g.end();
+
+    EXPECT_THROW(drawer.mColoredVertices->lock(3, 2), lang::Error);
+    EXPECT_THROW(drawer.mColoredVertices->lock(-1), lang::Error);
+    EXPECT_EQ(drawer.mColoredVertices->lock(1, 2).size(), 14u);
+
+    try
+    {
+        VertexShader broken("void main() { undefined_call(); }", "broken_vert");
+        FAIL() << "a broken shader compiled";
+    }
+    catch (const lang::Error& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("broken_vert"), std::string::npos) << e.what();
+    }
+    PipelineState missing;
+    EXPECT_THROW(missing.compile(), lang::Error);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <vector>
+
+namespace kit
+{
+
+// One RGBA8 pixel of read-back data.
+struct Rgba
+{
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    int a = 0;
+
+    bool operator==(const Rgba& other) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Rgba& p)
+{
+    return out << "rgba(" << p.r << ", " << p.g << ", " << p.b << ", " << p.a << ")";
+}
+
+// The pixel at (x, y) of tightly packed RGBA8 rows, row 0 first.
+inline Rgba pixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y)
+{
+    const size_t k = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return {pixels.at(k), pixels.at(k + 1), pixels.at(k + 2), pixels.at(k + 3)};
+}
+
+// Equal within tolerance steps in every channel.
+inline bool near(const Rgba& a, const Rgba& b, int tolerance = 1)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
+           std::abs(a.a - b.a) <= tolerance;
+}
+
+} // namespace kit
