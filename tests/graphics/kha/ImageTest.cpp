@@ -1,0 +1,137 @@
+#include "kha/Image.h"
+
+#include "kit/HeadlessGpu.h"
+#include "lang/Error.h"
+
+#include "graphics/kha/GpuFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using kha::CompressedFormat;
+using kha::Image;
+using kha::graphics4::DepthStencilFormat;
+using kha::graphics4::TextureFormat;
+using kit::Rgba;
+
+namespace
+{
+
+std::string errorOf(const std::function<void()>& action)
+{
+    try
+    {
+        action();
+    }
+    catch (const lang::Error& e)
+    {
+        return e.what();
+    }
+    return "no error";
+}
+
+// Draws the image over a whole 8 by 8 target and returns the target's centre pixel.
+Rgba sampledCentre(const std::shared_ptr<Image>& image)
+{
+    fixture::Drawer drawer;
+    auto target = Image::createRenderTarget(8, 8);
+    drawer.textured(*target, image, fixture::projectionFor(*target), {0, 0, 8, 8});
+    return fixture::probe(*target, 4, 4);
+}
+
+} // namespace
+
+TEST(Image, ZeroOrNegativeSizesAreRefused)
+{
+    kit::headlessGpu();
+    const std::vector<uint8_t> bytes(64, 0);
+    const std::pair<int, int> sizes[] = {{0, 10}, {10, 0}, {-3, 4}, {0, 0}};
+    for (const auto& [w, h] : sizes)
+    {
+        SCOPED_TRACE(testing::Message() << w << " by " << h);
+        for (const auto& make :
+             std::vector<std::function<void()>>{
+                 [&] { Image::createRenderTarget(w, h); },
+                 [&] { Image::create(w, h); },
+                 [&] { Image::fromBytes(bytes, w, h); },
+                 [&] { Image::fromCompressed(CompressedFormat::DXT5, bytes, w, h); },
+             })
+        {
+            EXPECT_NE(errorOf(make).find("width and height must be at least 1"), std::string::npos);
+        }
+    }
+}
+
+TEST(Image, TooFewBytesAreRefused)
+{
+    kit::headlessGpu();
+    const std::vector<uint8_t> bytes(15, 0);
+    EXPECT_NE(errorOf([&] { Image::fromBytes(bytes, 2, 2); }).find("too short"), std::string::npos);
+    EXPECT_NE(errorOf([&] { Image::fromBytes(bytes, 1, 1, TextureFormat::RGBA128); }).find("too short"),
+              std::string::npos);
+    EXPECT_NE(errorOf([&] { Image::fromCompressed(CompressedFormat::DXT5, bytes, 4, 4); }).find("too short"),
+              std::string::npos);
+    // A 5 by 5 picture needs four blocks.
+    const std::vector<uint8_t> three(48, 0);
+    EXPECT_NE(errorOf([&] { Image::fromCompressed(CompressedFormat::ASTC, three, 5, 5); }).find("too short"),
+              std::string::npos);
+}
+
+TEST(Image, PixelsKeepTheirRowsAndValues)
+{
+    kit::headlessGpu();
+    const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 128, 1, 2, 3, 4, 10, 20, 30, 40};
+    auto image = Image::fromBytes(rgba, 2, 2);
+    EXPECT_EQ(image->get_width(), 2);
+    EXPECT_EQ(image->get_realHeight(), 2);
+    EXPECT_EQ(image->readPixels(), rgba);
+
+    const float floats[4] = {1.0f, 0.5f, 0.0f, 1.0f};
+    std::vector<uint8_t> bytes(sizeof(floats));
+    std::memcpy(bytes.data(), floats, sizeof(floats));
+    auto wide = Image::fromBytes(bytes, 1, 1, TextureFormat::RGBA128);
+    EXPECT_TRUE(kit::near(fixture::probe(*wide, 0, 0), {255, 128, 0, 255}));
+}
+
+TEST(Image, CompressedBlocksDecode)
+{
+    kit::headlessGpu();
+    struct Case
+    {
+        CompressedFormat format;
+        std::vector<uint8_t> block;
+    };
+    const Case cases[] = {
+        // Alpha 255 everywhere; both end colours pure red in RGB565.
+        {CompressedFormat::DXT5, {255, 255, 0, 0, 0, 0, 0, 0, 0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0}},
+        // A constant-colour (void extent) block of red.
+        {CompressedFormat::ASTC,
+         {0xFC, 0xFD, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.format == CompressedFormat::DXT5 ? "DXT5" : "ASTC");
+        auto image = Image::fromCompressed(c.format, c.block, 4, 4);
+        EXPECT_EQ(sampledCentre(image), (Rgba{255, 0, 0, 255}));
+    }
+}
+
+TEST(Image, RenderTargetsStartTransparentAndUnloadOnce)
+{
+    kit::headlessGpu();
+    auto target = Image::createRenderTarget(5, 3, TextureFormat::RGBA32, DepthStencilFormat::DepthAutoStencilAuto, 4);
+    EXPECT_EQ(target->get_samples(), 1) << "single samples are forced in pixel tests";
+    EXPECT_EQ(target->get_realWidth(), 5);
+    EXPECT_EQ(fixture::probe(*target, 4, 2), (Rgba{0, 0, 0, 0}));
+    target->get_g4().begin();
+    target->get_g4().clear(kha::Color::Red, 1.0f, 0);
+    target->get_g4().end();
+    EXPECT_EQ(fixture::probe(*target, 4, 2), (Rgba{255, 0, 0, 255}));
+    target->unload();
+    target->unload();
+    EXPECT_FALSE(target->isLoaded());
+    EXPECT_THROW(target->readPixels(), lang::Error);
+    EXPECT_THROW(target->get_g4().begin(), lang::Error);
+}
