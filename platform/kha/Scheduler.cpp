@@ -1,0 +1,249 @@
+#include "kha/Scheduler.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace kha
+{
+
+namespace
+{
+
+struct TimeTask
+{
+    std::function<bool()> task;
+    double start = 0;
+    double period = 0;
+    double duration = 0;
+    double next = 0;
+    int32_t id = 0;
+    int32_t groupId = 0;
+    bool removed = false;
+};
+
+struct State
+{
+    std::shared_ptr<Clock> clock;
+    // Clock reading at start, moved forward by the shifts of stalled frames.
+    double startTime = 0;
+    // realTime() at the previous frame.
+    double lastNow = 0;
+    // The current frame's end.
+    double current = 0;
+    int32_t hz = 60;
+    bool vsync = true;
+    std::array<double, Scheduler::DIF_COUNT> deltas{};
+    // Due order; equal due times keep the order in which they were added.
+    std::vector<std::shared_ptr<TimeTask>> tasks;
+    // The task running now; it is out of the list while it runs.
+    std::shared_ptr<TimeTask> running;
+    int32_t nextId = 0;
+    int32_t nextGroupId = 1;
+};
+
+State& state()
+{
+    static State instance;
+    return instance;
+}
+
+void insertSorted(const std::shared_ptr<TimeTask>& task)
+{
+    auto& tasks = state().tasks;
+    auto position = std::upper_bound(tasks.begin(), tasks.end(), task->next,
+                                     [](double next, const std::shared_ptr<TimeTask>& other) { return next < other->next; });
+    tasks.insert(position, task);
+}
+
+double refreshPeriod()
+{
+    int32_t hz = state().hz;
+    if (hz <= 0 || (hz >= 57 && hz <= 63))
+    {
+        hz = 60;
+    }
+    return 1.0 / hz;
+}
+
+double pushDelta(double delta)
+{
+    auto& deltas = state().deltas;
+    std::shift_left(deltas.begin(), deltas.end(), 1);
+    deltas.back() = delta;
+    double sum = 0;
+    for (double value : deltas)
+    {
+        sum += value;
+    }
+    return sum / Scheduler::DIF_COUNT;
+}
+
+} // namespace
+
+double PerformanceClock::now()
+{
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void Scheduler::start(std::shared_ptr<Clock> clock)
+{
+    State& s = state();
+    int32_t hz = s.hz;
+    bool vsync = s.vsync;
+    s = State{};
+    s.hz = hz;
+    s.vsync = vsync;
+    s.clock = clock ? std::move(clock) : std::make_shared<PerformanceClock>();
+    s.startTime = s.clock->now();
+}
+
+void Scheduler::setRefreshRate(int32_t hz)
+{
+    state().hz = hz;
+}
+
+void Scheduler::setVsync(bool vsync)
+{
+    state().vsync = vsync;
+}
+
+double Scheduler::time()
+{
+    return state().current;
+}
+
+double Scheduler::realTime()
+{
+    State& s = state();
+    return s.clock ? s.clock->now() - s.startTime : 0.0;
+}
+
+int32_t Scheduler::addTimeTask(std::function<void()> task, double start, double period, double duration)
+{
+    return addTimeTaskToGroup(0, std::move(task), start, period, duration);
+}
+
+int32_t Scheduler::addTimeTaskToGroup(int32_t groupId, std::function<void()> task, double start, double period,
+                                      double duration)
+{
+    return addBreakableTimeTaskToGroup(
+        groupId,
+        [task = std::move(task)]()
+        {
+            task();
+            return true;
+        },
+        start, period, duration);
+}
+
+int32_t Scheduler::addBreakableTimeTask(std::function<bool()> task, double start, double period, double duration)
+{
+    return addBreakableTimeTaskToGroup(0, std::move(task), start, period, duration);
+}
+
+int32_t Scheduler::addBreakableTimeTaskToGroup(int32_t groupId, std::function<bool()> task, double start,
+                                               double period, double duration)
+{
+    State& s = state();
+    auto timeTask = std::make_shared<TimeTask>();
+    timeTask->task = std::move(task);
+    timeTask->start = s.current + start;
+    timeTask->period = period;
+    timeTask->duration = duration;
+    timeTask->next = timeTask->start;
+    timeTask->id = s.nextId++;
+    timeTask->groupId = groupId;
+    insertSorted(timeTask);
+    return timeTask->id;
+}
+
+namespace
+{
+
+template <class Predicate>
+void removeTasks(Predicate matches)
+{
+    State& s = state();
+    std::erase_if(s.tasks, [&matches](const auto& task) { return matches(*task); });
+    if (s.running && matches(*s.running))
+    {
+        s.running->removed = true;
+    }
+}
+
+} // namespace
+
+void Scheduler::removeTimeTask(int32_t id)
+{
+    removeTasks([id](const TimeTask& task) { return task.id == id; });
+}
+
+void Scheduler::removeTimeTasks(int32_t groupId)
+{
+    removeTasks([groupId](const TimeTask& task) { return task.groupId == groupId; });
+}
+
+int32_t Scheduler::generateGroupId()
+{
+    return state().nextGroupId++;
+}
+
+void Scheduler::executeFrame()
+{
+    State& s = state();
+    if (!s.clock)
+    {
+        return;
+    }
+    double now = realTime();
+    double delta = now - s.lastNow;
+    if (delta < 0)
+    {
+        return;
+    }
+    double advance = 0;
+    if (delta > maxframetime)
+    {
+        s.startTime += delta - maxframetime;
+        now = realTime();
+        advance = maxframetime;
+    }
+    else if (s.vsync)
+    {
+        double period = refreshPeriod();
+        double snapped = period;
+        while (snapped < delta - period)
+        {
+            snapped += period;
+        }
+        advance = pushDelta(snapped);
+    }
+    else
+    {
+        advance = pushDelta(delta);
+    }
+    s.lastNow = now;
+    double frameEnd = s.current + advance;
+    s.current = frameEnd;
+
+    while (!s.tasks.empty() && s.tasks.front()->next <= frameEnd)
+    {
+        std::shared_ptr<TimeTask> task = s.tasks.front();
+        s.tasks.erase(s.tasks.begin());
+        task->next += task->period;
+        s.running = task;
+        bool keep = task->task();
+        s.running = nullptr;
+        bool ended = task->period == 0 || (task->duration != 0 && task->next >= task->start + task->duration);
+        if (keep && !ended && !task->removed)
+        {
+            insertSorted(task);
+        }
+    }
+}
+
+} // namespace kha

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "kha/Clock.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace kha
+{
+
+// The frame scheduler: scheduler time and the time tasks that run as it advances.
+//
+// Scheduler time starts at 0 in start() and advances once per displayed frame in executeFrame():
+// - a real delta d above maxframetime shifts the time base by d - maxframetime, so scheduler time falls
+//   behind real time, and the frame advances by exactly maxframetime;
+// - otherwise, with vertical sync, d is snapped to whole refresh periods (at least one; rates of 57 to 63 Hz
+//   count as 60) and the advance is the mean of the last DIF_COUNT snapped values, a history that starts
+//   at 0; without vertical sync it is the mean of the last DIF_COUNT measured deltas;
+// - a negative d advances nothing and runs no task.
+// time() is the frame's end for the whole frame. A task runs while its due time is at or before that end;
+// its due time grows by its period before each run, so one frame runs zero, one or several runs.
+class Scheduler
+{
+public:
+    static constexpr double maxframetime = 0.5;
+    static constexpr int32_t DIF_COUNT = 3;
+
+    // Forgets every task and starts scheduler time at 0 on the given clock (the high-resolution counter
+    // when none is given). Tests call it to start fresh.
+    static void start(std::shared_ptr<Clock> clock = nullptr);
+    // Display refresh rate in Hz used for snapping; 0 or unknown counts as 60.
+    static void setRefreshRate(int32_t hz);
+    static void setVsync(bool vsync);
+
+    // The current frame's end time, in seconds.
+    static double time();
+    // Seconds of the clock since start, less the time base shifts of stalled frames.
+    static double realTime();
+
+    // Adds a task to group 0 (see addTimeTaskToGroup); returns its id.
+    static int32_t addTimeTask(std::function<void()> task, double start, double period = 0, double duration = 0);
+    // A task first due at time() + start, then every period seconds (period 0: once). With a duration other
+    // than 0 it ends once its next due time reaches start + duration. Returns its id.
+    static int32_t addTimeTaskToGroup(int32_t groupId, std::function<void()> task, double start, double period = 0,
+                                      double duration = 0);
+    // A task that ends as soon as it returns false.
+    static int32_t addBreakableTimeTask(std::function<bool()> task, double start, double period = 0,
+                                        double duration = 0);
+    static int32_t addBreakableTimeTaskToGroup(int32_t groupId, std::function<bool()> task, double start,
+                                               double period = 0, double duration = 0);
+    static void removeTimeTask(int32_t id);
+    static void removeTimeTasks(int32_t groupId);
+    // A group id that no task uses yet.
+    static int32_t generateGroupId();
+
+    // Advances scheduler time by one frame and runs the due tasks.
+    static void executeFrame();
+};
+
+} // namespace kha

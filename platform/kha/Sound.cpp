@@ -1,0 +1,95 @@
+#include "kha/Sound.h"
+
+#include "lang/Error.h"
+#include "lang/Text.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace kha
+{
+
+namespace
+{
+
+// Decoded sounds above this many bytes in the mixer's format are refused.
+constexpr uint64_t maxDecodedBytes = 1ull << 30;
+
+struct WavBuffer
+{
+    Uint8* data = nullptr;
+    ~WavBuffer() { SDL_FreeWAV(data); }
+};
+
+} // namespace
+
+std::shared_ptr<Sound> Sound::fromWav(const std::vector<uint8_t>& bytes, const std::string& source)
+{
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+    {
+        throw lang::Error(lang::cat("Could not read sound ", source, ": file too large"));
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!stream)
+    {
+        throw lang::Error(lang::cat("Could not read sound ", source, ": ", SDL_GetError()));
+    }
+    SDL_AudioSpec spec{};
+    WavBuffer wav;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(stream, 1, &spec, &wav.data, &length))
+    {
+        throw lang::Error(lang::cat("Could not read sound ", source, ": ", SDL_GetError()));
+    }
+
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, 44100) < 0)
+    {
+        throw lang::Error(lang::cat("Could not convert sound ", source, ": ", SDL_GetError()));
+    }
+    uint64_t bufferBytes = static_cast<uint64_t>(length) * static_cast<uint64_t>(cvt.len_mult);
+    if (bufferBytes > maxDecodedBytes || length > static_cast<Uint32>(std::numeric_limits<int>::max()))
+    {
+        throw lang::Error(lang::cat("Could not convert sound ", source, ": too long"));
+    }
+    std::vector<Uint8> buffer(static_cast<size_t>(std::max<uint64_t>(bufferBytes, length)));
+    std::memcpy(buffer.data(), wav.data, length);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
+    {
+        throw lang::Error(lang::cat("Could not convert sound ", source, ": ", SDL_GetError()));
+    }
+    size_t converted = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
+    // Whole stereo frames only.
+    size_t floats = converted / sizeof(float) / 2 * 2;
+    auto samples = std::make_shared<std::vector<float>>(floats);
+    std::memcpy(samples->data(), buffer.data(), floats * sizeof(float));
+    return std::make_shared<Sound>(std::move(samples));
+}
+
+Sound::Sound(std::shared_ptr<const std::vector<float>> samples) : uncompressedData(std::move(samples)) {}
+
+void Sound::uncompress(const std::function<void()>& done)
+{
+    if (done)
+    {
+        done();
+    }
+}
+
+void Sound::unload()
+{
+    uncompressedData = nullptr;
+}
+
+double Sound::get_length() const
+{
+    return uncompressedData ? static_cast<double>(uncompressedData->size()) / (2.0 * sampleRate) : 0.0;
+}
+
+} // namespace kha

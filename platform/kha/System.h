@@ -1,0 +1,47 @@
+#pragma once
+
+#include "kha/SystemOptions.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kha
+{
+
+class Framebuffer;
+class Window;
+
+// Start-up and the frame loop.
+//
+// start() creates, in this order, the window (SDL_WINDOW_OPENGL), the GL device, the shader catalogue, the
+// framebuffer, the input devices (keyboard, mouse, touch surface, gamepads 0 to 3), the audio mixer and the
+// started scheduler, then calls the callback once. After it returns, audio output starts and the loop runs
+// until the window is closed. Each pass: the scheduler advances (time tasks run), the frame listeners run,
+// the frame is presented with vertical sync, window events are dispatched (input listeners run) and the
+// gamepads are polled. start() returns when the loop has ended.
+class System
+{
+public:
+    using FramesListener = std::function<void(const std::vector<std::shared_ptr<Framebuffer>>&)>;
+
+    // Starts the high-resolution clock; the process entry calls it first.
+    static void prepare();
+    static void start(const SystemOptions& options, const std::function<void(std::shared_ptr<Window>)>& callback);
+    static void notifyOnFrames(FramesListener listener);
+
+    // Seconds of the high-resolution counter since prepare().
+    static double time();
+    static int32_t windowWidth(int32_t window = 0);
+    static int32_t windowHeight(int32_t window = 0);
+    // Ends the loop after the current pass.
+    static void stop();
+
+    // One pass of the loop (exposed for tests driving frames).
+    static void frame();
+    // Closes audio output, the window and SDL; forgets the listeners.
+    static void shutdown();
+};
+
+} // namespace kha

@@ -1,0 +1,116 @@
+#include "kha/audio1/AudioChannel.h"
+
+#include "kha/audio2/Audio1.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace kha::audio1
+{
+
+namespace
+{
+constexpr double floatsPerSecond = 2.0 * audio2::Audio1::samplesPerSecond;
+}
+
+AudioChannel::AudioChannel(std::shared_ptr<const std::vector<float>> data, bool looping)
+    : mData(data ? std::move(data) : std::make_shared<const std::vector<float>>()), mLooping(looping)
+{
+}
+
+void AudioChannel::play()
+{
+    std::lock_guard lock(audio2::Audio1::mutex());
+    if (finishedLocked())
+    {
+        mPosition = 0;
+        if (auto self = weak_from_this().lock())
+        {
+            audio2::Audio1::enterSlotLocked(self);
+        }
+    }
+    mPaused = false;
+}
+
+void AudioChannel::pause()
+{
+    std::lock_guard lock(audio2::Audio1::mutex());
+    mPaused = true;
+}
+
+void AudioChannel::stop()
+{
+    std::lock_guard lock(audio2::Audio1::mutex());
+    mPosition = mData->size();
+}
+
+double AudioChannel::get_length() const
+{
+    return static_cast<double>(mData->size()) / floatsPerSecond;
+}
+
+double AudioChannel::get_position() const
+{
+    std::lock_guard lock(audio2::Audio1::mutex());
+    return static_cast<double>(mPosition) / floatsPerSecond;
+}
+
+void AudioChannel::set_position(double seconds)
+{
+    std::lock_guard lock(audio2::Audio1::mutex());
+    double frame = std::floor(std::max(0.0, seconds) * audio2::Audio1::samplesPerSecond);
+    mPosition = std::min(mData->size(), static_cast<size_t>(frame) * 2);
+}
+
+double AudioChannel::get_volume() const
+{
+    std::lock_guard lock(audio2::Audio1::mutex());
+    return mVolume;
+}
+
+void AudioChannel::set_volume(double volume)
+{
+    std::lock_guard lock(audio2::Audio1::mutex());
+    mVolume = static_cast<float>(volume);
+}
+
+bool AudioChannel::get_finished() const
+{
+    std::lock_guard lock(audio2::Audio1::mutex());
+    return finishedLocked();
+}
+
+bool AudioChannel::get_paused() const
+{
+    std::lock_guard lock(audio2::Audio1::mutex());
+    return mPaused;
+}
+
+bool AudioChannel::finishedLocked() const
+{
+    return mPosition >= mData->size();
+}
+
+void AudioChannel::mixInto(float* out, int32_t frames)
+{
+    const std::vector<float>& data = *mData;
+    size_t wanted = static_cast<size_t>(frames) * 2;
+    size_t written = 0;
+    while (written < wanted && !mPaused && mPosition < data.size())
+    {
+        size_t count = std::min(wanted - written, data.size() - mPosition);
+        for (size_t index = 0; index < count; ++index)
+        {
+            out[written + index] += data[mPosition + index] * mVolume;
+        }
+        written += count;
+        mPosition += count;
+        if (mPosition >= data.size() && mLooping)
+        {
+            mPosition = 0;
+        }
+    }
+}
+
+} // namespace kha::audio1

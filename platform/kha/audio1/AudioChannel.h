@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kha::audio1
+{
+
+// A playing sound: a position in its samples (interleaved stereo floats at 44100 Hz), a volume and a loop
+// flag. The samples are shared, so they stay valid while the channel plays even after the sound is
+// unloaded. Every operation takes the mixer's lock; the mixer advances channels on the audio thread.
+class AudioChannel : public std::enable_shared_from_this<AudioChannel>
+{
+public:
+    AudioChannel(std::shared_ptr<const std::vector<float>> data, bool looping);
+    AudioChannel(const AudioChannel&) = delete;
+    AudioChannel& operator=(const AudioChannel&) = delete;
+
+    // Resumes a paused channel; a finished or stopped one restarts from its beginning and takes a mixer
+    // slot again (if all slots are busy it stays silent).
+    void play();
+    // Keeps the position.
+    void pause();
+    // Moves the position to the end: the channel counts as finished.
+    void stop();
+
+    // Seconds.
+    double get_length() const;
+    double get_position() const;
+    void set_position(double seconds);
+    double get_volume() const;
+    // Not clamped: volumes above 1 amplify.
+    void set_volume(double volume);
+    bool get_finished() const;
+    bool get_paused() const;
+    bool get_looping() const { return mLooping; }
+
+    // Adds this channel's next frames into out (interleaved stereo, frames pairs of floats), advancing the
+    // position. The caller holds the mixer's lock.
+    void mixInto(float* out, int32_t frames);
+    bool finishedLocked() const;
+
+private:
+    std::shared_ptr<const std::vector<float>> mData;
+    // Index of the next float in mData.
+    size_t mPosition = 0;
+    float mVolume = 1.0f;
+    bool mPaused = false;
+    bool mLooping;
+};
+
+} // namespace kha::audio1

@@ -1,0 +1,390 @@
+#include "kha/input/SdlInput.h"
+
+#include "kha/Window.h"
+#include "kha/input/Gamepad.h"
+#include "kha/input/KeyCode.h"
+#include "kha/input/Keyboard.h"
+#include "kha/input/Mouse.h"
+#include "kha/input/Surface.h"
+
+#include <array>
+#include <cmath>
+
+namespace kha::input
+{
+
+namespace
+{
+
+struct Pad
+{
+    SDL_GameController* controller = nullptr;
+    SDL_JoystickID instance = -1;
+};
+
+struct State
+{
+    std::array<Pad, Gamepad::count> pads;
+    // Finger id held by each touch slot.
+    std::array<SDL_FingerID, Surface::maxTouches> fingers{};
+    std::array<bool, Surface::maxTouches> fingerDown{};
+};
+
+State& state()
+{
+    static State instance;
+    return instance;
+}
+
+int32_t slotOfFinger(SDL_FingerID finger)
+{
+    State& s = state();
+    for (int32_t slot = 0; slot < Surface::maxTouches; ++slot)
+    {
+        if (s.fingerDown[static_cast<size_t>(slot)] && s.fingers[static_cast<size_t>(slot)] == finger)
+        {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+int32_t takeFreeSlot(SDL_FingerID finger)
+{
+    State& s = state();
+    for (int32_t slot = 0; slot < Surface::maxTouches; ++slot)
+    {
+        if (!s.fingerDown[static_cast<size_t>(slot)])
+        {
+            s.fingerDown[static_cast<size_t>(slot)] = true;
+            s.fingers[static_cast<size_t>(slot)] = finger;
+            return slot;
+        }
+    }
+    return -1;
+}
+
+// Touch positions come normalised to the window; the surface reports window pixels.
+void touchPixels(const SDL_TouchFingerEvent& event, int32_t& x, int32_t& y)
+{
+    auto window = Window::get(0);
+    double width = window ? window->get_width() : 0;
+    double height = window ? window->get_height() : 0;
+    x = static_cast<int32_t>(std::lround(static_cast<double>(event.x) * width));
+    y = static_cast<int32_t>(std::lround(static_cast<double>(event.y) * height));
+}
+
+void handleTouch(const SDL_Event& event)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    touchPixels(event.tfinger, x, y);
+    SDL_FingerID finger = event.tfinger.fingerId;
+    auto surface = Surface::get();
+    if (event.type == SDL_FINGERDOWN)
+    {
+        int32_t slot = slotOfFinger(finger) >= 0 ? -1 : takeFreeSlot(finger);
+        if (slot >= 0)
+        {
+            surface->sendTouchStartEvent(slot, x, y);
+        }
+        return;
+    }
+    int32_t slot = slotOfFinger(finger);
+    if (slot < 0)
+    {
+        return;
+    }
+    if (event.type == SDL_FINGERMOTION)
+    {
+        surface->sendMoveEvent(slot, x, y);
+        return;
+    }
+    state().fingerDown[static_cast<size_t>(slot)] = false;
+    surface->sendTouchEndEvent(slot, x, y);
+}
+
+void connectController(int32_t deviceIndex)
+{
+    State& s = state();
+    SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (const Pad& pad : s.pads)
+    {
+        if (pad.controller && pad.instance == instance)
+        {
+            return;
+        }
+    }
+    for (int32_t index = 0; index < Gamepad::count; ++index)
+    {
+        Pad& pad = s.pads[static_cast<size_t>(index)];
+        if (pad.controller)
+        {
+            continue;
+        }
+        pad.controller = SDL_GameControllerOpen(deviceIndex);
+        if (!pad.controller)
+        {
+            return;
+        }
+        pad.instance = instance;
+        const char* name = SDL_GameControllerName(pad.controller);
+        Gamepad::get(index)->setConnected(true, name ? name : "");
+        Gamepad::sendConnectEvent(index);
+        return;
+    }
+}
+
+void disconnectController(SDL_JoystickID instance)
+{
+    State& s = state();
+    for (int32_t index = 0; index < Gamepad::count; ++index)
+    {
+        Pad& pad = s.pads[static_cast<size_t>(index)];
+        if (pad.controller && pad.instance == instance)
+        {
+            SDL_GameControllerClose(pad.controller);
+            pad = Pad{};
+            Gamepad::get(index)->setConnected(false, "");
+            Gamepad::sendDisconnectEvent(index);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+int32_t SdlInput::keyCode(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+    {
+        return KeyCode::A + (key - SDLK_a);
+    }
+    if (key >= SDLK_0 && key <= SDLK_9)
+    {
+        return KeyCode::Zero + (key - SDLK_0);
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+    {
+        return KeyCode::F1 + (key - SDLK_F1);
+    }
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+    {
+        return KeyCode::Numpad0 + 1 + (key - SDLK_KP_1);
+    }
+    switch (key)
+    {
+    case SDLK_BACKSPACE: return KeyCode::Back;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return KeyCode::Shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return KeyCode::Control;
+    case SDLK_LALT:
+    case SDLK_RALT: return KeyCode::Alt;
+    case SDLK_PAUSE: return KeyCode::Pause;
+    case SDLK_CAPSLOCK: return KeyCode::CapsLock;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_PRINTSCREEN: return KeyCode::PrintScreen;
+    case SDLK_INSERT: return KeyCode::Insert;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_SEMICOLON: return KeyCode::Semicolon;
+    case SDLK_EQUALS: return KeyCode::Equals;
+    case SDLK_KP_0: return KeyCode::Numpad0;
+    case SDLK_KP_MULTIPLY: return KeyCode::Multiply;
+    case SDLK_KP_PLUS: return KeyCode::Add;
+    case SDLK_KP_MINUS: return KeyCode::Subtract;
+    case SDLK_KP_PERIOD: return KeyCode::Decimal;
+    case SDLK_KP_DIVIDE: return KeyCode::Divide;
+    case SDLK_NUMLOCKCLEAR: return KeyCode::NumLock;
+    case SDLK_SCROLLLOCK: return KeyCode::ScrollLock;
+    case SDLK_MINUS: return KeyCode::HyphenMinus;
+    case SDLK_COMMA: return KeyCode::Comma;
+    case SDLK_PERIOD: return KeyCode::Period;
+    case SDLK_SLASH: return KeyCode::Slash;
+    case SDLK_BACKQUOTE: return KeyCode::BackQuote;
+    case SDLK_LEFTBRACKET: return KeyCode::OpenBracket;
+    case SDLK_BACKSLASH: return KeyCode::BackSlash;
+    case SDLK_RIGHTBRACKET: return KeyCode::CloseBracket;
+    case SDLK_QUOTE: return KeyCode::Quote;
+    default: return KeyCode::Unknown;
+    }
+}
+
+int32_t SdlInput::mouseButton(uint8_t button)
+{
+    switch (button)
+    {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    case SDL_BUTTON_X1: return 3;
+    case SDL_BUTTON_X2: return 4;
+    default: return -1;
+    }
+}
+
+int32_t SdlInput::gamepadButton(SDL_GameControllerButton button)
+{
+    switch (button)
+    {
+    case SDL_CONTROLLER_BUTTON_A: return 0;
+    case SDL_CONTROLLER_BUTTON_B: return 1;
+    case SDL_CONTROLLER_BUTTON_X: return 2;
+    case SDL_CONTROLLER_BUTTON_Y: return 3;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 4;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
+    case SDL_CONTROLLER_BUTTON_BACK: return 8;
+    case SDL_CONTROLLER_BUTTON_START: return 9;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return 10;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return 11;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return 12;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 13;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 14;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 15;
+    case SDL_CONTROLLER_BUTTON_GUIDE: return 16;
+    default: return -1;
+    }
+}
+
+double SdlInput::stickValue(int16_t raw)
+{
+    return raw / 32768.0;
+}
+
+double SdlInput::triggerValue(int16_t raw)
+{
+    return raw <= 0 ? 0.0 : raw / 32767.0;
+}
+
+void SdlInput::handleEvent(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    {
+        int32_t code = keyCode(event.key.keysym.sym);
+        if (code == KeyCode::Unknown || event.key.repeat != 0)
+        {
+            return;
+        }
+        if (event.type == SDL_KEYDOWN)
+        {
+            Keyboard::get()->sendDownEvent(code);
+        }
+        else
+        {
+            Keyboard::get()->sendUpEvent(code);
+        }
+        return;
+    }
+    case SDL_TEXTINPUT:
+        Keyboard::get()->sendPressEvent(event.text.text);
+        return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    {
+        int32_t button = mouseButton(event.button.button);
+        if (button < 0)
+        {
+            return;
+        }
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+        {
+            Mouse::get()->sendDownEvent(button, event.button.x, event.button.y);
+        }
+        else
+        {
+            Mouse::get()->sendUpEvent(button, event.button.x, event.button.y);
+        }
+        return;
+    }
+    case SDL_MOUSEMOTION:
+        Mouse::get()->sendMoveEvent(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel);
+        return;
+    case SDL_MOUSEWHEEL:
+        Mouse::get()->sendWheelEvent(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y);
+        return;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE)
+        {
+            Mouse::get()->sendLeaveEvent();
+        }
+        return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+        handleTouch(event);
+        return;
+    case SDL_CONTROLLERDEVICEADDED:
+        connectController(event.cdevice.which);
+        return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        disconnectController(event.cdevice.which);
+        return;
+    default:
+        return;
+    }
+}
+
+void SdlInput::pollGamepads()
+{
+    State& s = state();
+    for (int32_t index = 0; index < Gamepad::count; ++index)
+    {
+        SDL_GameController* controller = s.pads[static_cast<size_t>(index)].controller;
+        if (!controller)
+        {
+            continue;
+        }
+        auto gamepad = Gamepad::get(index);
+        for (int32_t axis = 0; axis < 4; ++axis)
+        {
+            gamepad->sendAxisEvent(axis, stickValue(SDL_GameControllerGetAxis(
+                                             controller, static_cast<SDL_GameControllerAxis>(SDL_CONTROLLER_AXIS_LEFTX + axis))));
+        }
+        const SDL_GameControllerAxis triggers[] = {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
+        for (int32_t side = 0; side < 2; ++side)
+        {
+            double value = triggerValue(SDL_GameControllerGetAxis(controller, triggers[side]));
+            gamepad->sendAxisEvent(4 + side, value);
+            gamepad->sendButtonEvent(6 + side, value);
+        }
+        for (int32_t button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button)
+        {
+            auto sdlButton = static_cast<SDL_GameControllerButton>(button);
+            int32_t number = gamepadButton(sdlButton);
+            if (number >= 0)
+            {
+                gamepad->sendButtonEvent(number, SDL_GameControllerGetButton(controller, sdlButton) ? 1.0 : 0.0);
+            }
+        }
+    }
+}
+
+void SdlInput::reset()
+{
+    State& s = state();
+    for (Pad& pad : s.pads)
+    {
+        if (pad.controller)
+        {
+            SDL_GameControllerClose(pad.controller);
+        }
+    }
+    s = State{};
+}
+
+} // namespace kha::input
