@@ -186,15 +186,24 @@ public:
             std::copy(std::begin(vertex), std::end(vertex), locked.begin() + static_cast<std::ptrdiff_t>(k * 7));
         }
         mColoredVertices->unlock();
+        coloredBuffers(canvas, projection, mColoredVertices, mIndices, 0, -1, blend, colorMul);
+    }
+
+    // One draw of coloured vertices in the order of a painter: buffers, pipeline, constants, draw.
+    void coloredBuffers(kha::Canvas& canvas, const FastMatrix4& projection,
+                        const std::shared_ptr<VertexBuffer>& vertices, const std::shared_ptr<IndexBuffer>& indices,
+                        int32_t start, int32_t count, const Blend& blend = {},
+                        std::array<float, 4> colorMul = {1, 1, 1, 1})
+    {
         auto p = pipeline(false, blend);
         Graphics& g = canvas.get_g4();
         g.begin();
-        g.setIndexBuffer(mIndices);
-        g.setVertexBuffer(mColoredVertices);
+        g.setIndexBuffer(indices);
+        g.setVertexBuffer(vertices);
         g.setPipeline(p);
         g.setMatrix(p->getConstantLocation("projectionMatrix"), projection);
         g.setFloat4(p->getConstantLocation("colorMul"), colorMul[0], colorMul[1], colorMul[2], colorMul[3]);
-        g.drawIndexedVertices();
+        g.drawIndexedVertices(start, count);
         g.end();
     }
 

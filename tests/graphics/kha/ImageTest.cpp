@@ -1,6 +1,7 @@
 #include "kha/Image.h"
 
 #include "kit/HeadlessGpu.h"
+#include "kit/Errors.h"
 #include "lang/Error.h"
 
 #include "graphics/kha/GpuFixture.h"
@@ -18,19 +19,6 @@ using kit::Rgba;
 
 namespace
 {
-
-std::string errorOf(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const lang::Error& e)
-    {
-        return e.what();
-    }
-    return "no error";
-}
 
 // Draws the image over a whole 8 by 8 target and returns the target's centre pixel.
 Rgba sampledCentre(const std::shared_ptr<Image>& image)
@@ -59,7 +47,7 @@ TEST(Image, ZeroOrNegativeSizesAreRefused)
                  [&] { Image::fromCompressed(CompressedFormat::DXT5, bytes, w, h); },
              })
         {
-            EXPECT_NE(errorOf(make).find("width and height must be at least 1"), std::string::npos);
+            EXPECT_NE(kit::errorOf(make).find("width and height must be at least 1"), std::string::npos);
         }
     }
 }
@@ -68,14 +56,14 @@ TEST(Image, TooFewBytesAreRefused)
 {
     kit::headlessGpu();
     const std::vector<uint8_t> bytes(15, 0);
-    EXPECT_NE(errorOf([&] { Image::fromBytes(bytes, 2, 2); }).find("too short"), std::string::npos);
-    EXPECT_NE(errorOf([&] { Image::fromBytes(bytes, 1, 1, TextureFormat::RGBA128); }).find("too short"),
+    EXPECT_NE(kit::errorOf([&] { Image::fromBytes(bytes, 2, 2); }).find("too short"), std::string::npos);
+    EXPECT_NE(kit::errorOf([&] { Image::fromBytes(bytes, 1, 1, TextureFormat::RGBA128); }).find("too short"),
               std::string::npos);
-    EXPECT_NE(errorOf([&] { Image::fromCompressed(CompressedFormat::DXT5, bytes, 4, 4); }).find("too short"),
+    EXPECT_NE(kit::errorOf([&] { Image::fromCompressed(CompressedFormat::DXT5, bytes, 4, 4); }).find("too short"),
               std::string::npos);
     // A 5 by 5 picture needs four blocks.
     const std::vector<uint8_t> three(48, 0);
-    EXPECT_NE(errorOf([&] { Image::fromCompressed(CompressedFormat::ASTC, three, 5, 5); }).find("too short"),
+    EXPECT_NE(kit::errorOf([&] { Image::fromCompressed(CompressedFormat::ASTC, three, 5, 5); }).find("too short"),
               std::string::npos);
 }
 

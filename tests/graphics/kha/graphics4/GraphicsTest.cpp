@@ -242,16 +242,7 @@ TEST(Graphics4, MultisampledTargetResolvesBeforeSamplingAndReadBack)
     const float data[28] = {0, 0, 0, 1, 1, 1, 1, 0, 16, 0, 1, 1, 1, 1, 16, 16, 0, 1, 1, 1, 1, 16, 16, 0, 1, 1, 1, 1};
     std::copy(std::begin(data), std::end(data), vertices.begin());
     drawer.mColoredVertices->unlock();
-    auto pipeline = drawer.pipeline(false);
-    Graphics& g = msaa->get_g4();
-    g.begin();
-    g.setIndexBuffer(drawer.mIndices);
-    g.setVertexBuffer(drawer.mColoredVertices);
-    g.setPipeline(pipeline);
-    g.setMatrix(pipeline->getConstantLocation("projectionMatrix"), projectionFor(*msaa));
-    g.setFloat4(pipeline->getConstantLocation("colorMul"), 1, 1, 1, 1);
-    g.drawIndexedVertices(0, 3);
-    g.end();
+    drawer.coloredBuffers(*msaa, projectionFor(*msaa), drawer.mColoredVertices, drawer.mIndices, 0, 3);
 
     drawer.textured(*copy, msaa, projectionFor(*copy), {0, 0, 16, 16});
     for (Image* image : {msaa.get(), copy.get()})
@@ -292,19 +283,10 @@ TEST(Graphics4, DrawIndexedVerticesDrawsTheGivenRange)
     const uint32_t pattern[12] = {0, 1, 2, 1, 2, 3, 4, 5, 6, 5, 6, 7};
     std::copy(std::begin(pattern), std::end(pattern), indices->lock().begin());
     indices->unlock();
-    auto pipeline = drawer.pipeline(false);
     clear(*target, Color::Black);
-    Graphics& g = target->get_g4();
-    g.begin();
-    g.setIndexBuffer(indices);
-    g.setVertexBuffer(vertices);
-    g.setPipeline(pipeline);
-    g.setMatrix(pipeline->getConstantLocation("projectionMatrix"), projectionFor(*target));
-    g.setFloat4(pipeline->getConstantLocation("colorMul"), 1, 1, 1, 1);
-    g.drawIndexedVertices(6, 6);
-    EXPECT_THROW(g.drawIndexedVertices(6, 7), lang::Error);
-    EXPECT_THROW(g.drawIndexedVertices(-1, 3), lang::Error);
-    g.end();
+    drawer.coloredBuffers(*target, projectionFor(*target), vertices, indices, 6, 6);
+    EXPECT_THROW(drawer.coloredBuffers(*target, projectionFor(*target), vertices, indices, 6, 7), lang::Error);
+    EXPECT_THROW(drawer.coloredBuffers(*target, projectionFor(*target), vertices, indices, -1, 3), lang::Error);
     EXPECT_EQ(probe(*target, 3, 4), kBlack);
     EXPECT_EQ(probe(*target, 12, 4), kWhite);
 }

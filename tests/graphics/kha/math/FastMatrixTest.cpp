@@ -1,6 +1,7 @@
 #include "kha/math/FastMatrix3.h"
 #include "kha/math/FastMatrix4.h"
 
+#include "kit/Errors.h"
 #include "lang/Error.h"
 
 #include <gtest/gtest.h>
@@ -37,19 +38,6 @@ void expectNear(const FastMatrix3& actual, const FastMatrix3& expected, float to
             EXPECT_NEAR(actual.get(c, r), expected.get(c, r), tolerance) << "column " << c << " row " << r;
         }
     }
-}
-
-std::string errorOf(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const lang::Error& e)
-    {
-        return e.what();
-    }
-    return "no error";
 }
 
 } // namespace
@@ -197,11 +185,11 @@ TEST(FastMatrix3, InverseUndoesTheMatrix)
 TEST(FastMatrix, InverseBelowTheDeterminantLimitRaises)
 {
     // Determinants just below and just above 0.000001, of either sign.
-    EXPECT_EQ(errorOf([] { (void)FastMatrix4::scale(0.0000009f, 1, 1).inverse(); }), "determinant is too small");
-    EXPECT_EQ(errorOf([] { (void)FastMatrix4::scale(1, -0.0000009f, 1).inverse(); }), "determinant is too small");
-    EXPECT_EQ(errorOf([] { (void)FastMatrix4::empty().inverse(); }), "determinant is too small");
-    EXPECT_EQ(errorOf([] { (void)FastMatrix3::scale(0.0005f, 0.001f).inverse(); }), "determinant is too small");
-    EXPECT_EQ(errorOf([] { (void)FastMatrix3(1, 2, 0, 2, 4, 0, 0, 0, 1).inverse(); }), "determinant is too small");
-    EXPECT_EQ(errorOf([] { (void)FastMatrix4::scale(0.0000011f, 1, 1).inverse(); }), "no error");
-    EXPECT_EQ(errorOf([] { (void)FastMatrix3::scale(-0.0000011f, 1).inverse(); }), "no error");
+    EXPECT_EQ(kit::errorOf([] { (void)FastMatrix4::scale(0.0000009f, 1, 1).inverse(); }), "determinant is too small");
+    EXPECT_EQ(kit::errorOf([] { (void)FastMatrix4::scale(1, -0.0000009f, 1).inverse(); }), "determinant is too small");
+    EXPECT_EQ(kit::errorOf([] { (void)FastMatrix4::empty().inverse(); }), "determinant is too small");
+    EXPECT_EQ(kit::errorOf([] { (void)FastMatrix3::scale(0.0005f, 0.001f).inverse(); }), "determinant is too small");
+    EXPECT_EQ(kit::errorOf([] { (void)FastMatrix3(1, 2, 0, 2, 4, 0, 0, 0, 1).inverse(); }), "determinant is too small");
+    EXPECT_EQ(kit::errorOf([] { (void)FastMatrix4::scale(0.0000011f, 1, 1).inverse(); }), "no error");
+    EXPECT_EQ(kit::errorOf([] { (void)FastMatrix3::scale(-0.0000011f, 1).inverse(); }), "no error");
 }
