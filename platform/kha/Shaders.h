@@ -14,6 +14,10 @@ namespace kha
 // The shader catalogue: every file of the project's shaders/ folder, embedded at build time and compiled
 // by init. A file "simpleTri.vert.glsl" is the vertex shader "simpleTri_vert", "painter-image.frag.glsl"
 // the fragment shader "painter_image_frag" (dots and hyphens of the name become underscores).
+//
+// Sources are GLSL 3.30 ("#version 330 core" is put in front when a file has no #version line). Vertex
+// inputs are matched to vertex-structure elements by name, so they carry no layout(location) qualifier;
+// sampler uniforms get texture units in declaration order and are found by name, like every constant.
 class Shaders
 {
 public:
