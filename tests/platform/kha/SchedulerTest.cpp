@@ -1,0 +1,192 @@
+#include "kha/Scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class ManualClock : public kha::Clock
+{
+public:
+    double now() override { return seconds; }
+    double seconds = 100.0;
+};
+
+constexpr double T = 1.0 / 60.0;
+
+struct Frame
+{
+    double delta;     // real seconds since the previous frame
+    double advance;   // expected scheduler advance
+    int32_t ticks;    // expected runs of the 1/60 s task
+};
+
+struct Case
+{
+    std::string name;
+    int32_t hz;
+    bool vsync;
+    std::vector<Frame> frames;
+};
+
+// Drives the scheduler by hand: a task of period 1/60 s added at time 0, then one executeFrame per row.
+class SchedulerFrames : public ::testing::TestWithParam<Case>
+{
+protected:
+    void SetUp() override
+    {
+        clock = std::make_shared<ManualClock>();
+        kha::Scheduler::setRefreshRate(GetParam().hz);
+        kha::Scheduler::setVsync(GetParam().vsync);
+        kha::Scheduler::start(clock);
+        kha::Scheduler::addTimeTask(
+            [this]
+            {
+                ++ticks;
+                seen.push_back(kha::Scheduler::time());
+            },
+            0, T);
+    }
+
+    void TearDown() override
+    {
+        kha::Scheduler::setRefreshRate(60);
+        kha::Scheduler::setVsync(true);
+        kha::Scheduler::start(std::make_shared<ManualClock>());
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    int32_t ticks = 0;
+    std::vector<double> seen;
+};
+
+TEST_P(SchedulerFrames, AdvancesAndTicksAsTabled)
+{
+    double expectedTime = 0;
+    int32_t row = 0;
+    for (const Frame& frame : GetParam().frames)
+    {
+        SCOPED_TRACE("frame " + std::to_string(row++));
+        ticks = 0;
+        seen.clear();
+        clock->seconds += frame.delta;
+        kha::Scheduler::executeFrame();
+        expectedTime += frame.advance;
+        EXPECT_NEAR(kha::Scheduler::time(), expectedTime, 1e-12);
+        EXPECT_EQ(ticks, frame.ticks);
+        // Every tick of a frame sees the frame's end time.
+        for (double time : seen)
+        {
+            EXPECT_EQ(time, kha::Scheduler::time());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SchedulerFrames,
+    ::testing::Values(
+        // The history of snapped deltas starts at 0: the first two frames advance by s/3 and 2s/3.
+        Case{"Steady60Hz", 60, true, {{T, T / 3, 1}, {T, 2 * T / 3, 1}, {T, T, 1}, {T, T, 1}, {T, T, 1}}},
+        Case{"Display120Hz",
+             120,
+             true,
+             {{T / 2, T / 6, 1}, {T / 2, T / 3, 0}, {T / 2, T / 2, 1}, {T / 2, T / 2, 0}, {T / 2, T / 2, 1},
+              {T / 2, T / 2, 0}}},
+        // 57 to 63 Hz count as 60.
+        Case{"Display59HzCountsAs60", 59, true, {{T, T / 3, 1}, {T, 2 * T / 3, 1}, {T, T, 1}}},
+        Case{"Display63HzCountsAs60", 63, true, {{1.0 / 63, T / 3, 1}, {1.0 / 63, 2 * T / 3, 1}, {1.0 / 63, T, 1}}},
+        // s starts at T and grows by T while s < d - T: 2.5T snaps to 2T, 0.4T and 1.9T to T, 3.2T to 3T.
+        Case{"Snapping",
+             60,
+             true,
+             {{2.5 * T, 2 * T / 3, 1}, {0.4 * T, T, 1}, {1.9 * T, 4 * T / 3, 2}, {3.2 * T, 5 * T / 3, 1}}},
+        // A stall of 2 s: the frame advances by exactly 0.5 s and runs 30 ticks; later frames are normal.
+        Case{"Stall2s", 60, true, {{T, T / 3, 1}, {T, 2 * T / 3, 1}, {T, T, 1}, {2.0, 0.5, 30}, {T, T, 1}}},
+        // A long first frame runs 31 ticks: the first is due at the frame's start.
+        Case{"LongFirstFrame", 60, true, {{1.5, 0.5, 31}, {T, T / 3, 0}, {T, 2 * T / 3, 1}, {T, T, 1}}},
+        Case{"NegativeDeltaAdvancesNothing", 60, true, {{T, T / 3, 1}, {-0.25 * T, 0, 0}, {0.25 * T + T, 2 * T / 3, 1}}},
+        // Without vertical sync the advance is the mean of the last three measured deltas.
+        Case{"NoVsyncMean", 60, false, {{0.03, 0.01, 1}, {0.03, 0.02, 1}, {0.03, 0.03, 2}, {0.045, 0.035, 2}}}),
+    [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
+
+class SchedulerTasks : public ::testing::Test
+{
+protected:
+    void SetUp() override { kha::Scheduler::start(clock); }
+    void TearDown() override { kha::Scheduler::start(std::make_shared<ManualClock>()); }
+
+    void frames(int32_t count)
+    {
+        for (int32_t index = 0; index < count; ++index)
+        {
+            clock->seconds += T;
+            kha::Scheduler::executeFrame();
+        }
+    }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+};
+
+TEST_F(SchedulerTasks, StartOffsetPeriodAndDurationBoundTheRuns)
+{
+    std::vector<double> onceAt, repeatedAt, boundedAt;
+    kha::Scheduler::addTimeTask([&] { onceAt.push_back(kha::Scheduler::time()); }, 0.05);
+    kha::Scheduler::addTimeTask([&] { repeatedAt.push_back(kha::Scheduler::time()); }, 0, 0.1);
+    kha::Scheduler::addTimeTask([&] { boundedAt.push_back(kha::Scheduler::time()); }, 0, 0.1, 0.25);
+    frames(60);
+    EXPECT_EQ(onceAt.size(), 1u);
+    EXPECT_GE(onceAt.at(0), 0.05);
+    // Scheduler time after 60 frames is 59 periods and 1/3 + 2/3 of the first: 0.98333 s; due 0, 0.1 ... 0.9.
+    EXPECT_EQ(repeatedAt.size(), 10u);
+    // Due 0, 0.1 and 0.2; the next due time 0.3 reaches start + duration.
+    EXPECT_EQ(boundedAt.size(), 3u);
+}
+
+TEST_F(SchedulerTasks, RemovingByIdAndByGroupStopsExactlyThoseTasks)
+{
+    int32_t a = 0, b = 0, c = 0, self = 0;
+    int32_t group = kha::Scheduler::generateGroupId();
+    EXPECT_NE(group, 0);
+    int32_t idA = kha::Scheduler::addTimeTask([&] { ++a; }, 0, T);
+    kha::Scheduler::addTimeTaskToGroup(group, [&] { ++b; }, 0, T);
+    kha::Scheduler::addTimeTask([&] { ++c; }, 0, T);
+    int32_t selfId = -1;
+    selfId = kha::Scheduler::addTimeTask(
+        [&]
+        {
+            ++self;
+            kha::Scheduler::removeTimeTask(selfId);
+        },
+        0, T);
+    frames(3);
+    kha::Scheduler::removeTimeTask(idA);
+    kha::Scheduler::removeTimeTasks(group);
+    frames(3);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 3);
+    EXPECT_EQ(c, 6);
+    EXPECT_EQ(self, 1);
+}
+
+TEST_F(SchedulerTasks, BreakableTaskEndsWhenItReturnsFalse)
+{
+    int32_t runs = 0;
+    kha::Scheduler::addBreakableTimeTask([&] { return ++runs < 2; }, 0, T);
+    frames(5);
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(SchedulerTasks, StallShiftsTheTimeBaseSoRealTimeFallsBehind)
+{
+    frames(1);
+    double before = kha::Scheduler::realTime();
+    clock->seconds += 2.0;
+    kha::Scheduler::executeFrame();
+    EXPECT_NEAR(kha::Scheduler::realTime() - before, 0.5, 1e-9);
+}
+
+} // namespace
