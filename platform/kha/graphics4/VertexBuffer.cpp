@@ -31,6 +31,8 @@ VertexBuffer::VertexBuffer(int32_t vertexCount, const VertexStructure& structure
                                     structure.floatCount(), " floats"));
     }
     mData.assign(static_cast<size_t>(vertexCount) * static_cast<size_t>(structure.floatCount()), 0.0f);
+    // Until a lock says otherwise, unlock uploads everything.
+    mLockCount = vertexCount;
     mBuffer = GlObject::make(GlObject::Kind::Buffer);
     mVertexArray = GlObject::make(GlObject::Kind::VertexArray);
     glBindVertexArray(mVertexArray.get());
