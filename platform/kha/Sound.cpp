@@ -38,6 +38,8 @@ std::shared_ptr<Sound> Sound::fromWav(const std::vector<uint8_t>& bytes, const s
     {
         throw lang::Error(lang::cat("Could not read sound ", source, ": ", SDL_GetError()));
     }
+    // A data chunk shorter than its header says is an error, not a shorter sound.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     SDL_AudioSpec spec{};
     WavBuffer wav;
     Uint32 length = 0;

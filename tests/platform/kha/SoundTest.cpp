@@ -1,0 +1,93 @@
+#include "kha/Sound.h"
+
+#include "kit/WavBytes.h"
+#include "kit/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::vector<uint8_t> floatBytes(const std::vector<float>& samples)
+{
+    std::vector<uint8_t> out(samples.size() * sizeof(float));
+    std::memcpy(out.data(), samples.data(), out.size());
+    return out;
+}
+
+TEST(Sound, WavFilesBecomeStereoFloatsAt44100)
+{
+    struct Case
+    {
+        std::string name;
+        std::vector<uint8_t> file;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {"pcm16 stereo", kit::wavBytes(kit::pcm16({16384, -16384, 0, 32767}), 2, 44100, 16),
+         {0.5f, -0.5f, 0.0f, 32767 / 32768.0f}},
+        {"pcm16 mono is duplicated", kit::wavBytes(kit::pcm16({-32768, 8192}), 1, 44100, 16),
+         {-1.0f, -1.0f, 0.25f, 0.25f}},
+        {"float stereo", kit::wavBytes(floatBytes({0.125f, -0.75f}), 2, 44100, 32, 3), {0.125f, -0.75f}},
+        {"pcm8 mono", kit::wavBytes({0x80, 0xC0}, 1, 44100, 8), {0.0f, 0.0f, 0.5f, 0.5f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto sound = kha::Sound::fromWav(c.file, "fixture.wav");
+        ASSERT_NE(sound->uncompressedData, nullptr);
+        EXPECT_EQ(*sound->uncompressedData, c.expected);
+        bool done = false;
+        sound->uncompress([&] { done = true; });
+        EXPECT_TRUE(done);
+    }
+}
+
+TEST(Sound, OtherRatesAreResampled)
+{
+    auto sound = kha::Sound::fromWav(kit::wavBytes(kit::pcm16(std::vector<int16_t>(22050, 1000)), 1, 22050, 16),
+                                     "slow.wav");
+    EXPECT_NEAR(sound->get_length(), 1.0, 0.01);
+    sound->unload();
+    EXPECT_EQ(sound->uncompressedData, nullptr);
+    EXPECT_EQ(sound->get_length(), 0.0);
+}
+
+TEST(Sound, TruncatedOrCorruptFilesRaiseErrorsNamingTheFile)
+{
+    const std::vector<uint8_t> good = kit::wavBytes(kit::pcm16({1, 2, 3, 4, 5, 6, 7, 8}), 2, 44100, 16);
+    auto cut = [&](size_t size) { return std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(size)); };
+    auto patched = [&](size_t offset, std::vector<uint8_t> bytes)
+    {
+        std::vector<uint8_t> out = good;
+        std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<long>(offset));
+        return out;
+    };
+    struct Case
+    {
+        std::string name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"riff header only", cut(12)},
+        {"inside fmt", cut(30)},
+        {"data chunk cut short", cut(good.size() - 5)},
+        {"not RIFF", patched(0, {'R', 'I', 'F', 'X'})},
+        {"zero channels", patched(22, {0, 0})},
+        {"unknown format tag", patched(20, {0x34, 0x12})},
+        {"zero bits", patched(34, {0, 0})},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string message = kit::errorOf([&] { kha::Sound::fromWav(c.bytes, "broken.wav"); });
+        EXPECT_NE(message.find("broken.wav"), std::string::npos) << message;
+    }
+}
+
+} // namespace
