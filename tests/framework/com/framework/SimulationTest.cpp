@@ -1,0 +1,466 @@
+#include "com/framework/Simulation.h"
+
+#include "com/TimeManager.h"
+#include "com/framework/utils/Input.h"
+#include "com/framework/utils/State.h"
+#include "com/gEngine/GEngine.h"
+#include "com/gEngine/display/Stage.h"
+#include "com/loading/Resource.h"
+#include "com/loading/ResourceHandler.h"
+#include "com/soundLib/SoundManager.h"
+#include "kha/Assets.h"
+#include "kha/Clock.h"
+#include "kha/Framebuffer.h"
+#include "kha/GpuDevice.h"
+#include "kha/Scheduler.h"
+#include "kha/Shaders.h"
+#include "kha/Window.h"
+#include "kha/audio2/Audio1.h"
+#include "kha/input/Gamepad.h"
+#include "kha/input/Keyboard.h"
+#include "kha/input/Mouse.h"
+#include "kha/input/Surface.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using com::TimeManager;
+using com::framework::Simulation;
+using com::framework::utils::Input;
+using com::framework::utils::State;
+using com::gEngine::GEngine;
+using Log = std::vector<std::string>;
+
+constexpr double STEP = 1.0 / 60;
+
+class HandClock : public kha::Clock
+{
+public:
+    double seconds = 0;
+    double now() override { return seconds; }
+};
+
+// Everything the simulation does lands in one log; stages are named S1, S2, ... in the order first seen.
+struct Recorder
+{
+    Log log;
+    std::map<const void*, std::string> stageNames;
+
+    std::string stageName(const std::shared_ptr<com::gEngine::display::Stage>& stage)
+    {
+        if (!stage)
+        {
+            return "null";
+        }
+        auto [entry, added] = stageNames.emplace(stage.get(), "S" + std::to_string(stageNames.size() + 1));
+        return entry->second;
+    }
+
+    std::string currentStage() { return stageName(GEngine::i->mStage); }
+};
+
+class LoggedResource : public com::loading::Resource
+{
+public:
+    LoggedResource(Recorder& recorder, std::string name) : mRecorder(recorder), mName(std::move(name)) {}
+
+    void load(std::function<void()> onDone) override
+    {
+        mRecorder.log.push_back("resource load " + mName);
+        if (!neverReports)
+        {
+            onDone();
+        }
+    }
+
+    void unload() override { mRecorder.log.push_back("resource unload " + mName); }
+
+    bool neverReports = false;
+
+private:
+    Recorder& mRecorder;
+    std::string mName;
+};
+
+class LoggedHandler : public com::loading::ResourceHandler
+{
+public:
+    LoggedHandler(Recorder& recorder, std::string name) : mRecorder(recorder), mName(std::move(name)) {}
+
+    void clear() override { mRecorder.log.push_back("clear " + mName + " on " + mRecorder.currentStage()); }
+
+private:
+    Recorder& mRecorder;
+    std::string mName;
+};
+
+// A state that writes its life into the log; hooks let a test act from inside update and init.
+class RecordingState : public State
+{
+public:
+    RecordingState(Recorder& recorder, std::string stateName) : name(std::move(stateName)), mRecorder(recorder) {}
+
+    std::string name;
+    std::function<void()> onUpdate;
+    std::function<void()> onInit;
+    bool loadsNothing = false;
+    std::shared_ptr<LoggedResource> resource;
+
+    void load(std::shared_ptr<com::loading::Resources> batch) override
+    {
+        mRecorder.log.push_back("load " + name + " on " + mRecorder.currentStage());
+        if (!loadsNothing)
+        {
+            resource = std::make_shared<LoggedResource>(mRecorder, name);
+            batch->resources.push_back(resource);
+        }
+    }
+
+    void init() override
+    {
+        mRecorder.log.push_back("init " + name + " with " + mRecorder.stageName(stage));
+        if (onInit)
+        {
+            onInit();
+        }
+    }
+
+    void update(double dt) override
+    {
+        mRecorder.log.push_back("update " + name + (dt == STEP ? "" : " with a wrong step"));
+        if (onUpdate)
+        {
+            onUpdate();
+        }
+        State::update(dt);
+    }
+
+    void destroy() override
+    {
+        mRecorder.log.push_back("destroy " + name +
+                                (com::soundLib::SoundManager::map.empty() ? " after the sounds were forgotten" : ""));
+        State::destroy();
+    }
+
+private:
+    Recorder& mRecorder;
+};
+
+// A headless platform driven by hand: the scheduler runs on a hand clock, and each frame advances it, runs
+// the due ticks and calls the render function with the window's framebuffer, as one pass of the loop does.
+class SimulationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!kha::GpuDevice::i)
+        {
+            kha::GpuDevice::createHeadless(1280, 720);
+        }
+        kha::GpuDevice::i->set_forceSingleSample(true);
+        kha::Shaders::init();
+        kha::Window::reset();
+        kha::Window::create(nullptr, 1280, 720);
+        kha::input::Keyboard::reset();
+        kha::input::Mouse::reset();
+        kha::input::Surface::reset();
+        kha::input::Gamepad::reset();
+        kha::audio2::Audio1::reset();
+        kha::Assets::reset();
+        // The debug font the renderer loads; fonts-dejavu-core is one of the build's packages.
+        kha::Assets::fonts.add(
+            kha::AssetDescription{"mainfont", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, "font"});
+        kha::Scheduler::setRefreshRate(60);
+        kha::Scheduler::setVsync(true);
+        kha::Scheduler::start(clock);
+        framebuffers = {std::make_shared<kha::Framebuffer>(0)};
+        TimeManager::setDelta(0, 0);
+    }
+
+    void TearDown() override
+    {
+        Simulation::i.reset();
+        Input::i.reset();
+        com::soundLib::SoundManager::stopMusic();
+        kha::audio2::Audio1::reset();
+    }
+
+    std::shared_ptr<RecordingState> makeState(const std::string& name)
+    {
+        auto state = std::make_shared<RecordingState>(recorder, name);
+        states[name] = state;
+        return state;
+    }
+
+    // Creates the simulation with state "A" first; nothing of it is loaded yet.
+    Simulation& start(std::function<void(RecordingState&)> prepare = nullptr)
+    {
+        Simulation::create(
+            [this, prepare]
+            {
+                auto state = makeState("A");
+                if (prepare)
+                {
+                    prepare(*state);
+                }
+                return state;
+            },
+            1280, 720, 1);
+        return *Simulation::i;
+    }
+
+    // One pass of the loop with a real delta of d seconds; returns the log lines it added, with "render"
+    // for a render that drew.
+    Log frame(double d = STEP)
+    {
+        auto before = recorder.log.size();
+        clock->seconds += d;
+        kha::Scheduler::executeFrame();
+        auto drawsBefore = GEngine::i->totalFrames;
+        Simulation::i->onRender(framebuffers);
+        if (GEngine::i->totalFrames != drawsBefore)
+        {
+            recorder.log.push_back("render");
+        }
+        return Log(recorder.log.begin() + static_cast<std::ptrdiff_t>(before), recorder.log.end());
+    }
+
+    // Steady 60 Hz frames until each frame runs exactly one tick.
+    void settle()
+    {
+        for (int count = 0; count < 4; ++count)
+        {
+            frame();
+        }
+    }
+
+    std::shared_ptr<HandClock> clock = std::make_shared<HandClock>();
+    std::vector<std::shared_ptr<kha::Framebuffer>> framebuffers;
+    Recorder recorder;
+    std::map<std::string, std::shared_ptr<RecordingState>> states;
+};
+
+TEST_F(SimulationTest, ConstructionRegistersButLoadsNothing)
+{
+    auto& simulation = start();
+    EXPECT_EQ(Simulation::i.get(), &simulation);
+    EXPECT_TRUE(recorder.log.empty());
+    EXPECT_TRUE(simulation.mChangeState);
+    EXPECT_EQ(simulation.mNextState, states["A"]);
+    EXPECT_FALSE(simulation.initialState);
+    EXPECT_EQ(simulation.mCurrentState, nullptr);
+    EXPECT_FALSE(simulation.initialized);
+    ASSERT_TRUE(Input::i);
+    // The renderer's virtual size is not known while input starts.
+    EXPECT_EQ(Input::i->screenScale.x, 0.0f);
+    EXPECT_TRUE(com::soundLib::SoundManager::initied);
+}
+
+TEST_F(SimulationTest, FirstFrameLoadsTheFirstStateAndDrawsIt)
+{
+    start();
+    auto firstStage = recorder.currentStage();
+    EXPECT_EQ(frame(), (Log{"load A on S1", "resource load A", "init A with S1", "render"}));
+    EXPECT_TRUE(Simulation::i->initialized);
+    EXPECT_EQ(Input::i->screenScale.x, 1.0f);
+    EXPECT_EQ(frame(), (Log{"update A", "render"}));
+}
+
+TEST_F(SimulationTest, StateChangeRunsInItsExactOrder)
+{
+    auto& simulation = start();
+    simulation.addResourceHandler(std::make_shared<LoggedHandler>(recorder, "H1"));
+    simulation.addResourceHandler(std::make_shared<LoggedHandler>(recorder, "H2"));
+    settle();
+    com::soundLib::SoundManager::map["music"] = nullptr;
+    states["A"]->onUpdate = [&] { states["A"]->changeState(makeState("B")); };
+
+    EXPECT_EQ(frame(), (Log{"update A", "destroy A after the sounds were forgotten", "resource unload A",
+                            "clear H1 on S1", "clear H2 on S1", "load B on S2", "resource load B", "init B with S2",
+                            "render"}));
+    EXPECT_EQ(simulation.mCurrentState, states["B"]);
+    EXPECT_EQ(simulation.mResources->resources.size(), 1u);
+    EXPECT_FALSE(simulation.mChangeState);
+    EXPECT_EQ(simulation.mNextState, nullptr);
+    EXPECT_EQ(frame(), (Log{"update B", "render"}));
+}
+
+TEST_F(SimulationTest, SeveralTicksInOneFrameOnlyTheFirstSeesTheElapsedTime)
+{
+    start();
+    settle();
+    std::vector<double> deltas;
+    states["A"]->onUpdate = [&] { deltas.push_back(TimeManager::delta); };
+
+    auto lines = frame(0.1);
+
+    ASSERT_GT(deltas.size(), 1u);
+    EXPECT_GT(deltas[0], 0.0);
+    EXPECT_EQ(TimeManager::realDelta, 0.0);
+    for (std::size_t index = 1; index < deltas.size(); ++index)
+    {
+        EXPECT_EQ(deltas[index], 0.0);
+    }
+    EXPECT_EQ(lines.back(), "render");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "update A"), static_cast<std::ptrdiff_t>(deltas.size()));
+}
+
+TEST_F(SimulationTest, FrameWithoutTickStillRenders)
+{
+    kha::Scheduler::setRefreshRate(120);
+    kha::Scheduler::start(clock);
+    start();
+    for (int count = 0; count < 6; ++count)
+    {
+        frame(1.0 / 120);
+    }
+    int withoutTick = 0;
+    for (int count = 0; count < 6; ++count)
+    {
+        auto lines = frame(1.0 / 120);
+        withoutTick += lines == Log{"render"} ? 1 : 0;
+    }
+    // Ticks come every other frame at 120 Hz.
+    EXPECT_GE(withoutTick, 2);
+}
+
+TEST_F(SimulationTest, ChangeRequestedBetweenTicksIsCarriedOutAtTheEndOfTheNextTick)
+{
+    start();
+    settle();
+    // A listener runs between frames.
+    kha::input::Keyboard::get()->notify([&](int32_t) { Simulation::i->changeState(makeState("B")); }, nullptr,
+                                        nullptr);
+    kha::input::Keyboard::get()->sendDownEvent(32);
+    EXPECT_EQ(frame(), (Log{"update A", "destroy A after the sounds were forgotten", "resource unload A",
+                            "load B on S2", "resource load B", "init B with S2", "render"}));
+}
+
+TEST_F(SimulationTest, TwoRequestsInOneTickTheLastWins)
+{
+    start();
+    settle();
+    states["A"]->onUpdate = [&]
+    {
+        states["A"]->changeState(makeState("B"));
+        states["A"]->changeState(makeState("C"));
+    };
+    auto lines = frame();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "init C with S2"), 1);
+    for (const auto& line : lines)
+    {
+        EXPECT_EQ(line.find(" B"), std::string::npos) << line;
+    }
+    EXPECT_EQ(Simulation::i->mCurrentState, states["C"]);
+}
+
+TEST_F(SimulationTest, ChangeWhilePausedLoadsAndDrawsButDoesNotUpdate)
+{
+    auto& simulation = start();
+    settle();
+    simulation.pause();
+    TimeManager::setDelta(-1, -1);
+    simulation.changeState(makeState("B"));
+    EXPECT_EQ(frame(), (Log{"destroy A after the sounds were forgotten", "resource unload A", "load B on S2",
+                            "resource load B", "init B with S2", "render"}));
+    EXPECT_EQ(frame(), (Log{"render"}));
+    EXPECT_EQ(TimeManager::delta, -1);
+
+    // The first tick after unpause sees only the time since the previous tick.
+    simulation.unpause();
+    EXPECT_EQ(frame(), (Log{"update B", "render"}));
+    EXPECT_NEAR(TimeManager::delta, STEP, 1e-9);
+}
+
+TEST_F(SimulationTest, UninitialisedStateIsNeitherUpdatedNorDrawnAndInputIsKept)
+{
+    start();
+    Simulation::i->set_manualLoad(true);
+    EXPECT_TRUE(Simulation::i->mResources->keepData);
+    kha::input::Keyboard::get()->sendDownEvent(65);
+
+    EXPECT_EQ(frame(), (Log{"load A on S1"}));
+    EXPECT_EQ(frame(), Log{});
+    EXPECT_TRUE(Input::i->isKeyPressed("A"));
+
+    Simulation::i->finishUpload();
+    EXPECT_EQ(recorder.log.back(), "init A with S1");
+    EXPECT_EQ(frame(), (Log{"update A", "render"}));
+    EXPECT_FALSE(Input::i->isKeyPressed("A"));
+}
+
+TEST_F(SimulationTest, StateThatLoadsNothingStarts)
+{
+    start([](RecordingState& state) { state.loadsNothing = true; });
+    EXPECT_EQ(frame(), (Log{"load A on S1", "init A with S1", "render"}));
+}
+
+TEST_F(SimulationTest, ChangeRequestedFromInitIsHonouredAtTheNextTick)
+{
+    start();
+    settle();
+    auto b = makeState("B");
+    b->onInit = [&] { b->changeState(makeState("C")); };
+    Simulation::i->changeState(b);
+    auto lines = frame();
+    EXPECT_EQ(lines.back(), "render");
+    EXPECT_EQ(Simulation::i->mCurrentState, b);
+    EXPECT_TRUE(Simulation::i->mChangeState);
+
+    lines = frame();
+    EXPECT_EQ(lines.front(), "update B");
+    EXPECT_EQ(Simulation::i->mCurrentState, states["C"]);
+
+    // A set flag without a state is dropped.
+    Simulation::i->mChangeState = true;
+    EXPECT_EQ(frame(), (Log{"update C", "render"}));
+    EXPECT_FALSE(Simulation::i->mChangeState);
+}
+
+TEST_F(SimulationTest, ScreenScaleFollowsTheWindowAndKeepsItForAnEmptyWindow)
+{
+    start();
+    frame();
+    kha::Window::get(0)->resize(2560, 1440);
+    frame();
+    EXPECT_EQ(Input::i->screenScale.x, 0.5f);
+    EXPECT_EQ(Input::i->screenScale.y, 0.5f);
+
+    kha::Window::get(0)->resize(0, 0);
+    Simulation::i->onEnterFrame();
+    EXPECT_EQ(Input::i->screenScale.x, 0.5f);
+    kha::Window::get(0)->resize(1920, 0);
+    Simulation::i->onEnterFrame();
+    EXPECT_EQ(Input::i->screenScale.y, 0.5f);
+}
+
+TEST_F(SimulationTest, EmptyFramebufferArrayDrawsNothing)
+{
+    start();
+    frame();
+    kha::input::Keyboard::get()->sendDownEvent(65);
+    auto draws = GEngine::i->totalFrames;
+    Simulation::i->onRender({});
+    EXPECT_EQ(GEngine::i->totalFrames, draws);
+    EXPECT_TRUE(Input::i->isKeyPressed("A"));
+}
+
+TEST_F(SimulationTest, HandlersAreClearedInRegistrationOrder)
+{
+    auto& simulation = start();
+    for (const char* name : {"H1", "H2", "H3"})
+    {
+        simulation.addResourceHandler(std::make_shared<LoggedHandler>(recorder, name));
+    }
+    simulation.unloadResourceHandlers();
+    EXPECT_EQ(recorder.log, (Log{"clear H1 on S1", "clear H2 on S1", "clear H3 on S1"}));
+}
+
+} // namespace
