@@ -12,7 +12,13 @@ inline std::vector<uint8_t> wavBytes(const std::vector<uint8_t>& data, uint16_t 
                                      uint16_t bitsPerSample, uint16_t formatTag = 1)
 {
     std::vector<uint8_t> out;
-    auto text = [&](const char* four) { out.insert(out.end(), four, four + 4); };
+    auto text = [&](const char* four)
+    {
+        for (int index = 0; index < 4; ++index)
+        {
+            out.push_back(static_cast<uint8_t>(four[index]));
+        }
+    };
     auto u16 = [&](uint32_t value)
     {
         out.push_back(static_cast<uint8_t>(value));

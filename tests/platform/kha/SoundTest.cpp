@@ -60,11 +60,14 @@ TEST(Sound, OtherRatesAreResampled)
 TEST(Sound, TruncatedOrCorruptFilesRaiseErrorsNamingTheFile)
 {
     const std::vector<uint8_t> good = kit::wavBytes(kit::pcm16({1, 2, 3, 4, 5, 6, 7, 8}), 2, 44100, 16);
-    auto cut = [&](size_t size) { return std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(size)); };
+    auto cut = [&](size_t size) { return std::vector<uint8_t>(good.data(), good.data() + size); };
     auto patched = [&](size_t offset, std::vector<uint8_t> bytes)
     {
         std::vector<uint8_t> out = good;
-        std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<long>(offset));
+        for (size_t index = 0; index < bytes.size(); ++index)
+        {
+            out.at(offset + index) = bytes[index];
+        }
         return out;
     };
     struct Case

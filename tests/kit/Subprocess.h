@@ -1,0 +1,158 @@
+#pragma once
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace kit
+{
+
+// A child process with its standard output and error captured. The environment is this process's, with
+// the given variables set (a value of nullopt removes the variable).
+class Subprocess
+{
+public:
+    using Environment = std::map<std::string, std::optional<std::string>>;
+
+    Subprocess(const std::string& program, const Environment& changes)
+    {
+        int out[2], err[2];
+        if (pipe(out) != 0 || pipe(err) != 0)
+        {
+            throw std::runtime_error("pipe failed");
+        }
+        std::vector<std::string> variables;
+        for (char** entry = environ; *entry; ++entry)
+        {
+            std::string variable = *entry;
+            if (!changes.contains(variable.substr(0, variable.find('='))))
+            {
+                variables.push_back(variable);
+            }
+        }
+        for (const auto& [name, value] : changes)
+        {
+            if (value)
+            {
+                variables.push_back(name + "=" + *value);
+            }
+        }
+        std::vector<char*> envp;
+        for (std::string& variable : variables)
+        {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        mPid = fork();
+        if (mPid == 0)
+        {
+            dup2(out[1], 1);
+            dup2(err[1], 2);
+            close(out[0]);
+            close(err[0]);
+            char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+            execve(program.c_str(), argv, envp.data());
+            _exit(127);
+        }
+        close(out[1]);
+        close(err[1]);
+        mOut = out[0];
+        mErr = err[0];
+    }
+
+    ~Subprocess()
+    {
+        if (!mExitCode && mPid > 0)
+        {
+            kill(mPid, SIGKILL);
+            waitpid(mPid, nullptr, 0);
+        }
+        close(mOut);
+        close(mErr);
+    }
+
+    Subprocess(const Subprocess&) = delete;
+    Subprocess& operator=(const Subprocess&) = delete;
+
+    pid_t pid() const { return mPid; }
+
+    // Whether the child is still running (reading what it wrote meanwhile).
+    bool running()
+    {
+        drain(0);
+        if (mExitCode)
+        {
+            return false;
+        }
+        int status = 0;
+        if (waitpid(mPid, &status, WNOHANG) == mPid)
+        {
+            setStatus(status);
+            return false;
+        }
+        return true;
+    }
+
+    // The exit code once the child ended (-signal when killed), or nullopt after the timeout.
+    std::optional<int> wait(std::chrono::milliseconds timeout)
+    {
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (running() && std::chrono::steady_clock::now() < deadline)
+        {
+            drain(20);
+        }
+        drain(0);
+        return mExitCode;
+    }
+
+    const std::string& out() const { return mOutText; }
+    const std::string& err() const { return mErrText; }
+
+private:
+    void setStatus(int status)
+    {
+        mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        drain(0);
+    }
+
+    void drain(int timeoutMs)
+    {
+        pollfd fds[] = {{mOut, POLLIN, 0}, {mErr, POLLIN, 0}};
+        if (poll(fds, 2, timeoutMs) <= 0)
+        {
+            return;
+        }
+        char buffer[4096];
+        for (int index = 0; index < 2; ++index)
+        {
+            if (fds[index].revents & (POLLIN | POLLHUP))
+            {
+                ssize_t count = read(fds[index].fd, buffer, sizeof(buffer));
+                if (count > 0)
+                {
+                    (index == 0 ? mOutText : mErrText).append(buffer, static_cast<size_t>(count));
+                }
+            }
+        }
+    }
+
+    pid_t mPid = -1;
+    int mOut = -1;
+    int mErr = -1;
+    std::optional<int> mExitCode;
+    std::string mOutText;
+    std::string mErrText;
+};
+
+} // namespace kit
