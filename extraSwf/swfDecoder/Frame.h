@@ -1,0 +1,42 @@
+#pragma once
+
+#include "extraSwf/swfDecoder/MovieClipProxy.h"
+#include "extraSwf/swfDecoder/PlaceDisplay.h"
+#include "extraSwf/swfDecoder/PlaceType.h"
+#include "extraSwf/swfDecoder/format/PlaceObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace extraSwf::swfDecoder
+{
+
+// One frame of a decoded timeline: a full snapshot of the display list (ascending depth, at most one
+// instance a depth), the child clips and buttons placed, removed and present, and the frame's labels.
+class Frame
+{
+public:
+    // The start of the next frame: clones of the instances, the same child-clip entries (shared, not
+    // copied), no additions, removals or labels.
+    std::shared_ptr<Frame> clone() const;
+    // Inserts by depth, or updates the instance at the record's depth. A record with a character id at an
+    // occupied depth replaces the instance (taking its matrix when the record has none, which changes the
+    // record); a replaced clip or button also leaves `currentMovieClips` and its removal is recorded.
+    void addInstance(const std::shared_ptr<format::PlaceObject>& record, PlaceType type = PlaceType::Shape);
+    // Removes the instance at depth and returns its id; "cant remove instance" when there is none.
+    int32_t removeInstance(int32_t depth);
+    void addSprite(const format::PlaceObject& record, PlaceType type);
+    void removeSprite(int32_t id, int32_t depth);
+    void addLabel(const std::string& label);
+
+    std::vector<std::shared_ptr<PlaceDisplay>> shapeProxys;
+    std::optional<std::vector<std::string>> labels;
+    std::vector<std::shared_ptr<MovieClipProxy>> movieclipAdded;
+    std::vector<std::shared_ptr<MovieClipProxy>> movieclipRemove;
+    std::vector<std::shared_ptr<MovieClipProxy>> currentMovieClips;
+};
+
+} // namespace extraSwf::swfDecoder

@@ -1,0 +1,480 @@
+#include "extraSwf/swfDecoder/ShapeReader.h"
+
+#include "extraSwf/swfDecoder/kit/PolyTools.h"
+#include "extraSwf/swfDecoder/kit/RamerDouglasPeucker.h"
+#include "extraSwf/swfDecoder/kit/Tess2.h"
+#include "kha/math/FastVector2.h"
+#include "lang/Error.h"
+#include "lang/Trace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace extraSwf::swfDecoder
+{
+
+namespace
+{
+
+using format::CurvedEdgeRecord;
+using format::EndShapeRecord;
+using format::StraightEdgeRecord;
+using format::StyleChangeRecord;
+using kit::Point;
+
+Path& pathFor(std::vector<Path>& paths, std::vector<int32_t>& ids, int32_t styleIndex)
+{
+    auto found = std::find(ids.begin(), ids.end(), styleIndex);
+    if (found != ids.end())
+    {
+        return paths[static_cast<std::size_t>(found - ids.begin())];
+    }
+    ids.push_back(styleIndex);
+    return paths.emplace_back();
+}
+
+// The pen and its three style slots: fill 0, fill 1 and line, each active at an index of 1 or more, with
+// the segment in progress for it.
+class Walk
+{
+public:
+    Walk(const format::ShapeWithStyle& shape, double epsilon, double scale) : mEpsilon(epsilon), mScale(scale)
+    {
+        GroupProxy& first = groups.emplace_back();
+        first.fillStyles = &shape.fillStyles;
+        first.lineStyles = &shape.lineStyles;
+    }
+
+    void operator()(const EndShapeRecord&) { flush(); }
+
+    void operator()(const StyleChangeRecord& record)
+    {
+        if (record.newStyles)
+        {
+            flush();
+            for (auto& slot : mSlots)
+            {
+                slot = Slot{};
+            }
+            GroupProxy& group = groups.emplace_back();
+            group.fillStyles = &record.newStyles->fillStyles;
+            group.lineStyles = &record.newStyles->lineStyles;
+            // Authoring tools start every new style group with a record like this one, whose move-to and
+            // style indices are meant for the new arrays: they apply below.
+        }
+        if (!record.moveTo && !record.fillStyle0 && !record.fillStyle1 && !record.lineStyle)
+        {
+            return;
+        }
+        flush();
+        if (record.moveTo)
+        {
+            mPen = Point{static_cast<double>(record.moveTo->x), static_cast<double>(record.moveTo->y)};
+        }
+        const std::optional<int32_t> indices[3] = {record.fillStyle0, record.fillStyle1, record.lineStyle};
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            if (indices[i])
+            {
+                mSlots[i].index = *indices[i];
+            }
+            mSlots[i].segment.reset();
+            if (mSlots[i].index >= 1)
+            {
+                mSlots[i].segment = Segment{mPen};
+            }
+        }
+    }
+
+    void operator()(const StraightEdgeRecord& edge)
+    {
+        mPen.x += edge.deltaX;
+        mPen.y += edge.deltaY;
+        append(mPen);
+    }
+
+    void operator()(const CurvedEdgeRecord& curve)
+    {
+        const Point p0 = mPen;
+        const Point control{p0.x + curve.controlDeltaX, p0.y + curve.controlDeltaY};
+        const Point anchor{control.x + curve.anchorDeltaX, control.y + curve.anchorDeltaY};
+        const int32_t n = ShapeReader::curvePointCount(p0, control, anchor, mScale);
+        for (int32_t i = 1; i <= n; ++i)
+        {
+            const double t = static_cast<double>(i) / (n + 2);
+            Point q0;
+            Point q1;
+            Point p;
+            ShapeReader::LERPPoint(p0, control, t, q0);
+            ShapeReader::LERPPoint(control, anchor, t, q1);
+            append(ShapeReader::LERPPoint(q0, q1, t, p));
+        }
+        append(anchor);
+        mPen.x += static_cast<double>(static_cast<int64_t>(curve.controlDeltaX) + curve.anchorDeltaX);
+        mPen.y += static_cast<double>(static_cast<int64_t>(curve.controlDeltaY) + curve.anchorDeltaY);
+    }
+
+    std::vector<GroupProxy> groups;
+
+private:
+    struct Slot
+    {
+        int32_t index = -1;
+        std::optional<Segment> segment;
+    };
+
+    void append(const Point& p)
+    {
+        for (auto& slot : mSlots)
+        {
+            if (slot.index >= 1 && slot.segment)
+            {
+                slot.segment->push_back(p);
+            }
+        }
+    }
+
+    void flush()
+    {
+        GroupProxy& group = groups.back();
+        const bool reverse[3] = {false, true, false};
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            Slot& slot = mSlots[i];
+            if (slot.index < 1 || !slot.segment)
+            {
+                continue;
+            }
+            Path& path = i < 2 ? pathFor(group.paths, group.materialsId, slot.index)
+                               : pathFor(group.lines, group.linesId, slot.index);
+            ShapeReader::addSegment(path, std::move(*slot.segment), reverse[i], mEpsilon);
+            slot.segment.reset();
+        }
+    }
+
+    double mEpsilon;
+    double mScale;
+    Point mPen;
+    Slot mSlots[3];
+};
+
+const format::Rgba transparent{0, 0, 0, 0};
+const format::Rgba opaqueBlack{0, 0, 0, 255};
+
+ColorType fillColor(const format::FillStyle& style)
+{
+    using format::FillStyleType;
+    switch (style.type)
+    {
+    case FillStyleType::Solid:
+        return ColorType::Solid{style.color};
+    case FillStyleType::LinearGradient:
+    {
+        const auto& records = style.gradient.records;
+        if (records.size() < 2)
+        {
+            return ColorType::Solid{opaqueBlack};
+        }
+        return ColorType::Gradient{records[records.size() - 2].color, records.back().color, style.gradientMatrix};
+    }
+    default:
+        return ColorType::Solid{transparent};
+    }
+}
+
+ColorType lineColor(const format::LineStyle& style)
+{
+    return ColorType::Solid{style.fillType ? opaqueBlack : style.color};
+}
+
+template <class Style>
+const Style* styleAt(const std::vector<Style>* styles, int32_t index)
+{
+    if (styles == nullptr || index < 1 || static_cast<std::size_t>(index) > styles->size())
+    {
+        return nullptr;
+    }
+    return &(*styles)[static_cast<std::size_t>(index - 1)];
+}
+
+// Accumulates the pieces of one shape.
+struct Mesh
+{
+    std::vector<std::vector<double>> vertexs;
+    std::vector<std::vector<int32_t>> indexes;
+    std::vector<ColorType> colors;
+    int64_t vertexCount = 0;
+    int64_t indexCount = 0;
+    bool badStyleIndex = false;
+
+    void addFill(const Path& path, const ColorType& color)
+    {
+        std::vector<std::vector<double>> contours;
+        contours.reserve(path.size());
+        for (const Segment& segment : path)
+        {
+            contours.push_back(kit::PolyTools::toFloatArray(segment));
+        }
+        kit::TessResult result = kit::Tess2::tesselate(contours);
+        vertexCount += static_cast<int64_t>(result.vertices.size() / 2);
+        indexCount += static_cast<int64_t>(result.elements.size());
+        vertexs.push_back(std::move(result.vertices));
+        indexes.push_back(std::move(result.elements));
+        colors.push_back(color);
+    }
+
+    void addStroke(const Segment& polyline, double hw, const ColorType& color);
+};
+
+// Repeated points have no direction; dropping them keeps NaN out of the quads and the joins.
+Segment withoutRepeats(const Segment& polyline)
+{
+    Segment points;
+    points.reserve(polyline.size());
+    for (const Point& p : polyline)
+    {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        {
+            continue;
+        }
+        if (points.empty() || !(points.back() == p))
+        {
+            points.push_back(p);
+        }
+    }
+    return points;
+}
+
+kha::math::FastVector2 midpoint(const std::vector<double>& quad, std::size_t a, std::size_t b)
+{
+    return {static_cast<float>((quad[2 * a] + quad[2 * b]) / 2.0),
+            static_cast<float>((quad[2 * a + 1] + quad[2 * b + 1]) / 2.0)};
+}
+
+void setCorner(std::vector<double>& quad, std::size_t corner, const kha::math::FastVector2& p)
+{
+    quad[2 * corner] = p.x;
+    quad[2 * corner + 1] = p.y;
+}
+
+// Mitres the join between quad a and the following quad b at their shared point.
+void join(std::vector<double>& a, std::vector<double>& b, double hw)
+{
+    const kha::math::FastVector2 p0 = midpoint(a, 0, 3);
+    const kha::math::FastVector2 p = midpoint(a, 1, 2);
+    const kha::math::FastVector2 p2 = midpoint(b, 1, 2);
+    kha::math::FastVector2 dA = p.sub(p0);
+    kha::math::FastVector2 dB = p2.sub(p);
+    dA.set_length(1.0f);
+    dB.set_length(1.0f);
+    // A line that turns back by more than about 154 degrees keeps its quads as they are.
+    if (dA.dot(dB) < -0.9f)
+    {
+        return;
+    }
+    kha::math::FastVector2 t = dA.add(dB);
+    t.set_length(1.0f);
+    const float along = t.dot(dA);
+    if (!(along > 0.0f))
+    {
+        return;
+    }
+    const double k = hw / static_cast<double>(along);
+    const kha::math::FastVector2 m(static_cast<float>(-static_cast<double>(t.y) * k),
+                                   static_cast<float>(static_cast<double>(t.x) * k));
+    setCorner(a, 1, p.add(m));
+    setCorner(b, 0, p.add(m));
+    setCorner(a, 2, p.sub(m));
+    setCorner(b, 3, p.sub(m));
+}
+
+void Mesh::addStroke(const Segment& polyline, double hw, const ColorType& color)
+{
+    const Segment points = withoutRepeats(polyline);
+    if (points.size() < 2)
+    {
+        return;
+    }
+    const std::size_t q = points.size() - 1;
+    vertexCount += 4 * static_cast<int64_t>(q);
+    indexCount += 6 * static_cast<int64_t>(q);
+    const std::size_t first = vertexs.size();
+    for (std::size_t i = 0; i < q; ++i)
+    {
+        const Point& p0 = points[i];
+        const Point& p1 = points[i + 1];
+        const double dx = p1.x - p0.x;
+        const double dy = p1.y - p0.y;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        const double nx = hw * -dy / len;
+        const double ny = hw * dx / len;
+        vertexs.push_back({p0.x + nx, p0.y + ny, p1.x + nx, p1.y + ny, p1.x - nx, p1.y - ny, p0.x - nx, p0.y - ny});
+        indexes.push_back({0, 1, 2, 0, 2, 3});
+        colors.push_back(color);
+    }
+    for (std::size_t i = 0; i + 1 < q; ++i)
+    {
+        join(vertexs[first + i], vertexs[first + i + 1], hw);
+    }
+    if (points.front() == points.back())
+    {
+        join(vertexs[first + q - 1], vertexs[first], hw);
+    }
+}
+
+int32_t checkedCount(int64_t count, int32_t id)
+{
+    if (count > INT32_MAX)
+    {
+        throw lang::Error("SWF shape " + std::to_string(id) + " has too many vertices");
+    }
+    return static_cast<int32_t>(count);
+}
+
+} // namespace
+
+double ShapeReader::LERP(double a, double b, double t)
+{
+    return b * t - (t - 1) * a;
+}
+
+kit::Point& ShapeReader::LERPPoint(const kit::Point& p0, const kit::Point& p1, double t, kit::Point& out)
+{
+    out.x = t * p1.x - (t - 1) * p0.x;
+    out.y = t * p1.y - (t - 1) * p0.y;
+    return out;
+}
+
+double ShapeReader::length(const kit::Point& p, const kit::Point& q)
+{
+    return std::sqrt((p.y - q.y) * (p.y - q.y) + (p.x - q.x) * (p.x - q.x));
+}
+
+double ShapeReader::curveRatio(const kit::Point& p0, const kit::Point& c, const kit::Point& p1)
+{
+    const double chord = length(p0, p1);
+    const double hull = length(p0, c) + length(c, p1);
+    return (hull + chord) * 0.5 * (chord / hull);
+}
+
+int32_t ShapeReader::curvePointCount(const kit::Point& p0, const kit::Point& control, const kit::Point& anchor,
+                                     double scale)
+{
+    const double chord = length(anchor, p0);
+    const double hull = length(anchor, control) + length(control, p0);
+    const double n = (hull + chord) * 0.5 * (chord / hull) * scale;
+    if (!std::isfinite(n) || n <= 0.0)
+    {
+        return 0;
+    }
+    return n >= maxCurvePoints ? maxCurvePoints : static_cast<int32_t>(n);
+}
+
+void ShapeReader::addSegment(std::vector<Segment>& segments, Segment points, bool reverse, double epsilon)
+{
+    if (epsilon > 0.0)
+    {
+        points = kit::RamerDouglasPeucker::simplify(points, epsilon);
+    }
+    if (reverse)
+    {
+        std::reverse(points.begin(), points.end());
+    }
+    segments.push_back(std::move(points));
+}
+
+void ShapeReader::mergePaths(std::vector<Path>& paths)
+{
+    for (Path& path : paths)
+    {
+        for (std::size_t j = 0; j < path.size(); ++j)
+        {
+            for (std::size_t k = 0; k < path.size(); ++k)
+            {
+                Segment& a = path[j];
+                Segment& b = path[k];
+                if (k == j || b.empty() || a.empty())
+                {
+                    continue;
+                }
+                if (b.front() == a.back())
+                {
+                    Segment joined(a.begin(), a.end() - 1);
+                    joined.insert(joined.end(), b.begin(), b.end());
+                    b = std::move(joined);
+                    a.clear();
+                    break;
+                }
+                if (b.back() == a.front())
+                {
+                    b.insert(b.end(), a.begin() + 1, a.end());
+                    a.clear();
+                    break;
+                }
+            }
+        }
+        std::erase_if(path, [](const Segment& segment) { return segment.empty(); });
+    }
+}
+
+std::vector<GroupProxy> ShapeReader::readPaths(const format::ShapeWithStyle& shape, double epsilon, double scale)
+{
+    Walk walk(shape, epsilon, scale);
+    for (const format::ShapeRecord& record : shape.shapeRecords)
+    {
+        std::visit(walk, record);
+    }
+    for (GroupProxy& group : walk.groups)
+    {
+        mergePaths(group.paths);
+        mergePaths(group.lines);
+    }
+    return std::move(walk.groups);
+}
+
+std::shared_ptr<ShapeInfo> ShapeReader::buildShapeInfo(const std::vector<GroupProxy>& groups, int32_t id)
+{
+    Mesh mesh;
+    for (const GroupProxy& group : groups)
+    {
+        for (std::size_t i = 0; i < group.paths.size(); ++i)
+        {
+            const format::FillStyle* style = styleAt(group.fillStyles, group.materialsId[i]);
+            mesh.badStyleIndex = mesh.badStyleIndex || style == nullptr;
+            mesh.addFill(group.paths[i], style != nullptr ? fillColor(*style) : ColorType::Solid{transparent});
+        }
+        for (std::size_t i = 0; i < group.lines.size(); ++i)
+        {
+            const format::LineStyle* style = styleAt(group.lineStyles, group.linesId[i]);
+            if (style == nullptr)
+            {
+                mesh.badStyleIndex = true;
+                continue;
+            }
+            const double hw = 0.5 * style->width;
+            for (const Segment& polyline : group.lines[i])
+            {
+                mesh.addStroke(polyline, hw, lineColor(*style));
+            }
+        }
+    }
+    if (mesh.badStyleIndex)
+    {
+        lang::trace("SWF shape " + std::to_string(id) +
+                    ": a style index lies past its style array; its fills are transparent, its lines left out");
+    }
+    return std::make_shared<ShapeInfo>(id, std::move(mesh.vertexs), checkedCount(mesh.vertexCount, id),
+                                       std::move(mesh.indexes), checkedCount(mesh.indexCount, id),
+                                       std::move(mesh.colors));
+}
+
+std::shared_ptr<ShapeInfo> ShapeReader::readShapeTags(const format::ShapeWithStyle& shape, int32_t id, double epsilon,
+                                                      double scale)
+{
+    return buildShapeInfo(readPaths(shape, epsilon, scale), id);
+}
+
+} // namespace extraSwf::swfDecoder

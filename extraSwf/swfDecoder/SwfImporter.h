@@ -1,0 +1,61 @@
+#pragma once
+
+#include "extraSwf/swfDecoder/ShapeInfo.h"
+#include "extraSwf/swfDecoder/Sprite.h"
+#include "extraSwf/swfDecoder/format/ButtonRecord.h"
+#include "extraSwf/swfDecoder/format/PlaceObject.h"
+#include "extraSwf/swfDecoder/format/Tag.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace extraSwf::swfDecoder
+{
+
+// Turns the bytes of one SWF movie into CPU meshes of its shapes and decoded timelines of its main
+// timeline, clips and buttons. The tags are read once into memory and walked twice: pass 1 creates a
+// timeline for every DefineSprite and notes every button and hit-area shape, so that pass 2 recognises
+// clips and buttons whatever the order of definitions and placements.
+class SwfImporter
+{
+public:
+    using FinishCallback = std::function<void(SwfImporter&)>;
+    using ShapeCallback = std::function<void(const std::shared_ptr<ShapeInfo>&)>;
+
+    // Runs the whole import, then calls onFinish (required) once with the importer. With onShape every
+    // shape is handed over right after its conversion and `shapes` stays empty.
+    void decode(std::span<const uint8_t> bytes, double epsilon_, double scale_, const FinishCallback& onFinish,
+                const ShapeCallback& onShape = nullptr);
+
+    void processButtonAndSpriteDefinitions(const format::Tag& tag);
+    void processTag(const format::Tag& tag, Sprite& target, const ShapeCallback& onShape);
+    void placeObject(Sprite& target, const format::PlaceObject& record);
+    bool isMovieclip(int32_t id) const;
+    bool isButton(int32_t id) const;
+    // "swf reading error" when no timeline has this id.
+    std::shared_ptr<Sprite> getSprite(int32_t id) const;
+    std::shared_ptr<Sprite> buttonToSprite(int32_t id, const std::vector<format::ButtonRecord>& records);
+    static std::shared_ptr<format::PlaceObject> buttonRecordToPlaceObject(const format::ButtonRecord& record);
+
+    std::vector<std::shared_ptr<ShapeInfo>> shapes;
+    // The main timeline first (id -1), then one per DefineSprite (nested ones before their holder), then
+    // one per DefineButton2.
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    std::vector<int32_t> buttonIds;
+    std::vector<int32_t> shapesNeeded;
+    std::vector<std::shared_ptr<ShapeInfo>> shapesHit;
+    // The header's frame rate as stored: frames per second × 256.
+    int32_t FPS = 0;
+    bool finishReadingTags = false;
+    double epsilon = 0.0;
+    double scale = 0.0;
+
+private:
+    void defineShape(const format::DefineShapeTag& tag, const ShapeCallback& onShape);
+    void placeButtonRecord(Sprite& sprite, const format::ButtonRecord& record);
+};
+
+} // namespace extraSwf::swfDecoder

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "extraSwf/swfDecoder/format/Styles.h"
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace extraSwf::swfDecoder::format
+{
+
+struct EndShapeRecord
+{
+};
+
+// Style-change record. Style indices are 1-based, 0 meaning no style; the move-to is absolute (from the
+// shape's origin), in twips.
+struct StyleChangeRecord
+{
+    struct MoveTo
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+    struct NewStyles
+    {
+        std::vector<FillStyle> fillStyles;
+        std::vector<LineStyle> lineStyles;
+    };
+
+    std::optional<MoveTo> moveTo;
+    std::optional<int32_t> fillStyle0;
+    std::optional<int32_t> fillStyle1;
+    std::optional<int32_t> lineStyle;
+    std::optional<NewStyles> newStyles;
+};
+
+struct StraightEdgeRecord
+{
+    int32_t deltaX = 0;
+    int32_t deltaY = 0;
+};
+
+struct CurvedEdgeRecord
+{
+    int32_t controlDeltaX = 0;
+    int32_t controlDeltaY = 0;
+    int32_t anchorDeltaX = 0;
+    int32_t anchorDeltaY = 0;
+};
+
+using ShapeRecord = std::variant<EndShapeRecord, StyleChangeRecord, StraightEdgeRecord, CurvedEdgeRecord>;
+
+// SWF SHAPEWITHSTYLE: the initial style arrays and the records, the end record included when the file has it.
+struct ShapeWithStyle
+{
+    std::vector<FillStyle> fillStyles;
+    std::vector<LineStyle> lineStyles;
+    std::vector<ShapeRecord> shapeRecords;
+};
+
+} // namespace extraSwf::swfDecoder::format

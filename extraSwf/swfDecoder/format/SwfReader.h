@@ -1,0 +1,46 @@
+#pragma once
+
+#include "extraSwf/swfDecoder/format/ByteReader.h"
+#include "extraSwf/swfDecoder/format/SwfHeader.h"
+#include "extraSwf/swfDecoder/format/Tag.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace extraSwf::swfDecoder::format
+{
+
+// Reads one SWF movie: the header of an uncompressed ("FWS") or zlib-compressed ("CWS") file, then the tags
+// up to the End tag. Every error is a lang::Error; a tag that is truncated or malformed names the tag.
+class SwfReader
+{
+public:
+    // Largest file length a compressed movie may state.
+    static constexpr uint32_t maxFileLength = 64u * 1024u * 1024u;
+    // DefineSprite inside DefineSprite deeper than this is refused.
+    static constexpr int32_t maxSpriteNesting = 16;
+
+    // Reads the header; the bytes must outlive the reader for uncompressed movies.
+    explicit SwfReader(std::span<const uint8_t> bytes);
+
+    const SwfHeader& header() const { return mHeader; }
+    // The tags in file order, the End tag excluded; raises an error when the End tag is missing.
+    std::vector<Tag> readTags();
+
+    // Parses one tag (header included) as it stands in a movie of the given version; for tests of
+    // single tags.
+    static Tag readTag(ByteReader& in, int32_t swfVersion);
+
+private:
+    static std::vector<Tag> readTagList(ByteReader& in, int32_t swfVersion, int32_t nesting);
+    static Tag readTagAt(ByteReader& in, int32_t swfVersion, int32_t nesting);
+    static TagBody readBody(ByteReader& body, int32_t code, int32_t swfVersion, int32_t nesting);
+
+    SwfHeader mHeader;
+    std::vector<uint8_t> mInflated;
+    ByteReader mTags;
+};
+
+} // namespace extraSwf::swfDecoder::format

@@ -1,0 +1,54 @@
+#include "extraSwf/swfDecoder/kit/RamerDouglasPeucker.h"
+
+#include "extraSwf/swfDecoder/kit/PolyTools.h"
+
+#include <cstddef>
+#include <utility>
+
+namespace extraSwf::swfDecoder::kit
+{
+
+std::vector<Point> RamerDouglasPeucker::simplify(const std::vector<Point>& points, double epsilon)
+{
+    if (points.size() < 3)
+    {
+        return points;
+    }
+    std::vector<bool> keep(points.size(), false);
+    keep.front() = true;
+    keep.back() = true;
+    std::vector<std::pair<std::size_t, std::size_t>> ranges{{0, points.size() - 1}};
+    while (!ranges.empty())
+    {
+        const auto [first, last] = ranges.back();
+        ranges.pop_back();
+        double farthest = -1.0;
+        std::size_t index = first;
+        for (std::size_t i = first + 1; i < last; ++i)
+        {
+            const double distance = PolyTools::distanceToSegment(points[i], points[first], points[last]);
+            if (distance > farthest)
+            {
+                farthest = distance;
+                index = i;
+            }
+        }
+        if (index != first && farthest > epsilon)
+        {
+            keep[index] = true;
+            ranges.emplace_back(first, index);
+            ranges.emplace_back(index, last);
+        }
+    }
+    std::vector<Point> result;
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        if (keep[i])
+        {
+            result.push_back(points[i]);
+        }
+    }
+    return result;
+}
+
+} // namespace extraSwf::swfDecoder::kit
