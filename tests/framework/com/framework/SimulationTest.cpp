@@ -4,6 +4,7 @@
 #include "com/framework/utils/Input.h"
 #include "com/framework/utils/State.h"
 #include "com/gEngine/GEngine.h"
+#include "com/gEngine/display/Layer.h"
 #include "com/gEngine/display/Stage.h"
 #include "com/loading/Resource.h"
 #include "com/loading/ResourceHandler.h"
@@ -21,7 +22,11 @@
 #include "kha/input/Mouse.h"
 #include "kha/input/Surface.h"
 
+#include "kit/Pixels.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <functional>
 #include <map>
@@ -147,6 +152,22 @@ public:
         mRecorder.log.push_back("destroy " + name +
                                 (com::soundLib::SoundManager::map.empty() ? " after the sounds were forgotten" : ""));
         State::destroy();
+    }
+
+private:
+    Recorder& mRecorder;
+};
+
+// A layer of the stage's world that logs the stage updates reaching it.
+class LoggedLayer : public com::gEngine::display::Layer
+{
+public:
+    explicit LoggedLayer(Recorder& recorder) : mRecorder(recorder) {}
+
+    void update(double dt) override
+    {
+        mRecorder.log.push_back("stage update");
+        Layer::update(dt);
     }
 
 private:
@@ -289,6 +310,19 @@ TEST_F(SimulationTest, StateChangeRunsInItsExactOrder)
     EXPECT_EQ(simulation.mResources->resources.size(), 1u);
     EXPECT_FALSE(simulation.mChangeState);
     EXPECT_EQ(simulation.mNextState, nullptr);
+    EXPECT_EQ(frame(), (Log{"update B", "render"}));
+}
+
+TEST_F(SimulationTest, ChangeRequestedDuringUpdateIsCarriedOutAfterTheStageUpdate)
+{
+    start([this](RecordingState& state)
+          { state.onInit = [this] { GEngine::i->addChild(std::make_shared<LoggedLayer>(recorder)); }; });
+    frame();
+    EXPECT_EQ(frame(), (Log{"update A", "stage update", "render"}));
+    states["A"]->onUpdate = [&] { states["A"]->changeState(makeState("B")); };
+    EXPECT_EQ(frame(), (Log{"update A", "stage update", "destroy A after the sounds were forgotten",
+                            "resource unload A", "load B on S2", "resource load B", "init B with S2", "render"}));
+    // The new stage has no logged layer: B's first update comes alone.
     EXPECT_EQ(frame(), (Log{"update B", "render"}));
 }
 
@@ -461,6 +495,69 @@ TEST_F(SimulationTest, HandlersAreClearedInRegistrationOrder)
     }
     simulation.unloadResourceHandlers();
     EXPECT_EQ(recorder.log, (Log{"clear H1 on S1", "clear H2 on S1", "clear H3 on S1"}));
+}
+
+TEST_F(SimulationTest, PauseOverlayVeilsThreeQuartersOfTheWindowWithAPlaySymbol)
+{
+    auto& simulation = start();
+    frame();
+    simulation.pause();
+    frame();
+    auto pixel = [](int x, int y) { return kit::pixelAt(kha::GpuDevice::i->readWindowPixels(x, y, 1, 1), 1, 0, 0); };
+    // Half-transparent grey (127) over the black clear; kept as designed: the veil is scaled by 0.75 about
+    // the origin, so it covers 960 by 540 pixels of the window.
+    EXPECT_TRUE(kit::near(pixel(900, 500), kit::Rgba{63, 63, 63, 255}, 2)) << pixel(900, 500);
+    EXPECT_TRUE(kit::near(pixel(1000, 600), kit::Rgba{0, 0, 0, 255})) << pixel(1000, 600);
+    // The play symbol's middle, (485..740, 390) scaled by 0.75.
+    EXPECT_TRUE(kit::near(pixel(420, 292), kit::Rgba{255, 255, 255, 255})) << pixel(420, 292);
+
+    simulation.unpause();
+    frame();
+    EXPECT_TRUE(kit::near(pixel(900, 500), kit::Rgba{0, 0, 0, 255})) << pixel(900, 500);
+}
+
+using StateTest = SimulationTest;
+
+TEST_F(StateTest, StageColorSetsTheClearColourWhichLaterStatesKeep)
+{
+    start([](RecordingState& state) { state.onInit = [&state] { state.stageColor(1, 1, 1); }; });
+    frame();
+    EXPECT_EQ(GEngine::i->clearColor, kha::Color(0xFFFFFFFFu));
+    Simulation::i->changeState(makeState("B"));
+    frame();
+    EXPECT_EQ(GEngine::i->clearColor, kha::Color(0xFFFFFFFFu));
+    auto pixel = kit::pixelAt(kha::GpuDevice::i->readWindowPixels(640, 400, 1, 1), 1, 0, 0);
+    EXPECT_TRUE(kit::near(pixel, kit::Rgba{255, 255, 255, 255})) << pixel;
+
+    states["B"]->stageColor();
+    EXPECT_EQ(GEngine::i->clearColor, kha::Color(0xFF000000u));
+    states["B"]->stageColor(0.5, 0.25, 1, 0.5);
+    EXPECT_EQ(GEngine::i->clearColor, kha::Color(0x7F7F3FFFu));
+}
+
+TEST_F(StateTest, SubStateLoadsOnItsOwnStageAndReleasesItsResourcesOnDestroy)
+{
+    start();
+    frame();
+    auto& parent = *states["A"];
+    auto sub = makeState("sub");
+    sub->onInit = [&] { EXPECT_TRUE(sub->stage); };
+
+    parent.addSubState(sub);
+
+    EXPECT_EQ(recorder.log.back(), "init sub with S2");
+    EXPECT_EQ(sub->mParent, &parent);
+    ASSERT_EQ(parent.stage->subStages.size(), 1u);
+    EXPECT_EQ(parent.stage->subStages[0], sub->stage);
+    ASSERT_TRUE(sub->resources);
+    EXPECT_EQ(sub->resources->resources.size(), 1u);
+
+    // The parent's update reaches the sub-state; the parent's destroy releases the sub-state's batch.
+    EXPECT_EQ(frame(), (Log{"update A", "update sub", "render"}));
+    Simulation::i->changeState(makeState("B"));
+    auto lines = frame();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "resource unload sub"), lines.end());
+    EXPECT_TRUE(sub->resources->resources.empty());
 }
 
 } // namespace
