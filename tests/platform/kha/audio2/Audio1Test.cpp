@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -28,6 +29,35 @@ std::vector<float> mixFrames(int32_t frames)
     Audio1::mix(out.data(), frames);
     return out;
 }
+
+// Sets an environment variable for the scope (SDL reads SDL_AUDIODRIVER when audio starts).
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char* name, const char* value) : mName(name)
+    {
+        const char* previous = std::getenv(name);
+        mHadValue = previous != nullptr;
+        mPrevious = previous ? previous : "";
+        setenv(name, value, 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (mHadValue)
+        {
+            setenv(mName, mPrevious.c_str(), 1);
+        }
+        else
+        {
+            unsetenv(mName);
+        }
+    }
+
+private:
+    const char* mName;
+    bool mHadValue;
+    std::string mPrevious;
+};
 
 class Mixer : public ::testing::Test
 {
@@ -137,6 +167,7 @@ TEST_F(Mixer, SamplesOutliveTheUnloadedSound)
 // main thread starts and stops channels.
 TEST_F(Mixer, DeviceMixesOnTheAudioThread)
 {
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
     ASSERT_TRUE(kha::audio2::Audio::start());
     auto channel = Audio1::play(constantSound(0.1f, 44100 * 10), false);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -152,20 +183,10 @@ TEST_F(Mixer, DeviceMixesOnTheAudioThread)
 
 TEST_F(Mixer, AMissingAudioDeviceIsNotFatal)
 {
-    const char* previous = std::getenv("SDL_AUDIODRIVER");
-    std::string saved = previous ? previous : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
     EXPECT_FALSE(kha::audio2::Audio::start());
     EXPECT_FALSE(kha::audio2::Audio::get_running());
     EXPECT_NE(Audio1::play(constantSound(0.1f, 4), false), nullptr);
-    if (previous)
-    {
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    }
-    else
-    {
-        unsetenv("SDL_AUDIODRIVER");
-    }
 }
 
 } // namespace
