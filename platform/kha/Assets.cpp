@@ -126,7 +126,15 @@ std::shared_ptr<internal::BytesBlob> Assets::loadBlobFromDescription(const Asset
 
 std::shared_ptr<Kravur> Assets::loadFontFromDescription(const AssetDescription& description)
 {
-    return Kravur::fromBytes(readOrThrow(description));
+    std::vector<uint8_t> bytes = readOrThrow(description);
+    try
+    {
+        return Kravur::fromBytes(std::move(bytes));
+    }
+    catch (const lang::Error& error)
+    {
+        throw lang::Error(lang::cat("Could not read font ", firstFile(description), ": ", error.what()));
+    }
 }
 
 void Assets::loadImage(const std::string& name, const std::function<void(std::shared_ptr<Image>)>& done,
