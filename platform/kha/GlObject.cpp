@@ -11,6 +11,10 @@ namespace kha
 
 GlObject::GlObject(Kind kind, uint32_t name) : mKind(kind), mName(name)
 {
+    if (mName != 0)
+    {
+        ++sLive;
+    }
     if (GpuDevice::i)
     {
         mContext = GpuDevice::i->contextId();
@@ -79,6 +83,7 @@ void GlObject::reset()
         return;
     }
     const GLuint name = std::exchange(mName, 0);
+    --sLive;
     if (!GpuDevice::isCurrentContext(mContext))
     {
         return;

@@ -36,10 +36,14 @@ public:
     static GlObject make(Kind kind);
 
     uint32_t get() const { return mName; }
+    // GL objects alive now, of every kind (tests check that a state change gives back what it made).
+    static int64_t liveCount() { return sLive; }
     explicit operator bool() const { return mName != 0; }
     void reset();
 
 private:
+    static inline int64_t sLive = 0;
+
     Kind mKind = Kind::Texture;
     uint32_t mName = 0;
     uint64_t mContext = 0;

@@ -26,6 +26,7 @@ using kha::math::FastMatrix4;
 
 std::shared_ptr<GEngine> GEngine::i;
 int32_t GEngine::drawCount = 0;
+int32_t GEngine::lastDrawCount = 0;
 std::string GEngine::extraInfo;
 int32_t GEngine::virtualWidth = 0;
 int32_t GEngine::virtualHeight = 0;
@@ -70,6 +71,7 @@ void GEngine::reset()
 {
     i.reset();
     drawCount = 0;
+    lastDrawCount = 0;
     extraInfo.clear();
 }
 
@@ -231,6 +233,7 @@ void GEngine::draw(const std::shared_ptr<kha::Framebuffer>& framebuffer, bool cl
         finalCopy(framebuffer);
     }
     drawDebugLine(framebuffer);
+    lastDrawCount = drawCount;
     drawCount = 0;
 }
 

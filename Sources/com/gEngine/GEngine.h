@@ -50,6 +50,8 @@ public:
     static std::shared_ptr<GEngine> i;
     // Draw calls since the last debug line; every batch a painter draws adds one.
     static int32_t drawCount;
+    // The drawCount of the latest completed frame, as its debug line shows it.
+    static int32_t lastDrawCount;
     // Second line of the debug text.
     static std::string extraInfo;
     static int32_t virtualWidth;
