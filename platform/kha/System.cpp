@@ -170,6 +170,7 @@ void System::start(const SystemOptions& options, const std::function<void(std::s
 {
     prepare();
     State& s = state();
+    input::SdlInput::configure();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
     {
         throw lang::Error(sdlError("Could not start SDL"));

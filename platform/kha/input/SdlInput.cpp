@@ -154,6 +154,11 @@ void disconnectController(SDL_JoystickID instance)
 
 } // namespace
 
+void SdlInput::configure()
+{
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+}
+
 int32_t SdlInput::keyCode(SDL_Keycode key)
 {
     if (key >= SDLK_a && key <= SDLK_z)

@@ -13,6 +13,10 @@ namespace kha::input
 class SdlInput
 {
 public:
+    // SDL settings for input; call before SDL_Init. Gamepads report also while no window has the focus
+    // (the window may never get it under an X server without a window manager).
+    static void configure();
+
     // KeyCode of an SDL key, 0 for keys without one.
     static int32_t keyCode(SDL_Keycode key);
     // Mouse button number of an SDL button, -1 for none.

@@ -231,6 +231,7 @@ TEST_F(Devices, GamepadsExistFromStartAndReportOnlyChangedValues)
 // A virtual SDL game controller goes the whole way: connection, polling, the numbering and the scaling.
 TEST_F(Devices, VirtualControllerFeedsGamepadZero)
 {
+    SdlInput::configure();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     SDL_VirtualJoystickDesc description{};
     description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
