@@ -1,8 +1,10 @@
 #include "gEngine/RendererFixture.h"
 
+#include "com/gEngine/Filter.h"
 #include "com/gEngine/PainterGarbage.h"
 #include "com/gEngine/display/Camera.h"
 #include "com/gEngine/display/Layer.h"
+#include "com/gEngine/helper/RectangleDisplay.h"
 #include "kha/GlObject.h"
 #include "kha/Kravur.h"
 #include "lang/Trace.h"
@@ -172,7 +174,8 @@ TEST_F(GEngineTest, ClippedLayerClipsAtItsAreaOnTheBuffer)
         GEngine::i->mStage->addChild(layer);
         clearBuffer();
         renderStage();
-        auto at = [&](float vx, float vy) { return bufferPixel(static_cast<int32_t>(vx * s), static_cast<int32_t>(vy * s)); };
+        auto at = [&](float vx, float vy)
+        { return bufferPixel(static_cast<int32_t>(vx * s), static_cast<int32_t>(vy * s)); };
         EXPECT_EQ(kRed, at(101, 101));
         EXPECT_EQ(kRed, at(299, 199));
         EXPECT_EQ(kBlack, at(98, 150));
@@ -350,4 +353,34 @@ TEST_F(GEngineTest, StateChangesGiveBackEveryGlObject)
         scene();
     }
     EXPECT_EQ(start, kha::GlObject::liveCount());
+}
+
+TEST_F(GEngineTest, AFilteredLayerLeavesItsChildrenToTheFilter)
+{
+    auto layer = std::make_shared<Layer>();
+    auto child = quad(solidTexture(kRed), -640, -360, 1280, 720);
+    layer->addChild(child);
+    // A filter without passes draws nothing, not even the children.
+    layer->filter =
+        std::make_shared<com::gEngine::Filter>(std::vector<std::shared_ptr<com::gEngine::painters::IPainter>>{});
+    GEngine::i->mStage->addChild(layer);
+    clearBuffer();
+    EXPECT_EQ(0, renderStage());
+    EXPECT_EQ(kBlack, bufferPixel(640, 360));
+    layer->filter.reset();
+    EXPECT_EQ(1, renderStage());
+    EXPECT_EQ(kRed, bufferPixel(640, 360));
+}
+
+TEST_F(GEngineTest, NewRectanglesCoverTheirSizeInTheirColour)
+{
+    auto rectangle = GEngine::i->getNewRectangle(200, 30);
+    rectangle->setColor(255, 0, 0);
+    GEngine::i->mStage->addChild(rectangle);
+    clearBuffer();
+    renderStage();
+    EXPECT_EQ(kRed, bufferPixel(641, 361));
+    EXPECT_EQ(kRed, bufferPixel(839, 389));
+    EXPECT_EQ(kBlack, bufferPixel(841, 361));
+    EXPECT_EQ(kBlack, bufferPixel(641, 391));
 }

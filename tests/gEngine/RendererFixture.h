@@ -28,9 +28,9 @@ namespace renderer
 {
 
 using com::gEngine::GEngine;
+using com::gEngine::painters::Painter;
 using com::gEngine::painters::PaintInfo;
 using com::gEngine::painters::PaintMode;
-using com::gEngine::painters::Painter;
 using kha::math::FastMatrix4;
 using kha::math::FastVector4;
 
@@ -76,8 +76,8 @@ public:
         info.texture = texture;
         info.textureFilter = kha::graphics4::TextureFilter::PointFilter;
         info.mipMapFilter = kha::graphics4::MipMapFilter::NoMipFilter;
-        const float corners[4][4] = {{x, y, 0, 0}, {x + width, y, 1, 0}, {x, y + height, 0, 1},
-                                     {x + width, y + height, 1, 1}};
+        const float corners[4][4] = {
+            {x, y, 0, 0}, {x + width, y, 1, 0}, {x, y + height, 0, 1}, {x + width, y + height, 1, 1}};
         drawArea.reset();
         int32_t left = quads * 4;
         while (left > 0)
@@ -140,8 +140,7 @@ protected:
         return GEngine::i->addTexture(kha::Image::fromBytes(bytes, 1, 1));
     }
 
-    std::shared_ptr<QuadDrawable> quad(int32_t texture, float x, float y, float width, float height,
-                                       int32_t quads = 1)
+    std::shared_ptr<QuadDrawable> quad(int32_t texture, float x, float y, float width, float height, int32_t quads = 1)
     {
         return std::make_shared<QuadDrawable>(painter, texture, x, y, width, height, quads);
     }

@@ -3,6 +3,7 @@
 #include "com/framework/utils/Input.h"
 #include "com/gEngine/PainterGarbage.h"
 #include "com/gEngine/display/Stage.h"
+#include "com/gEngine/helper/RectangleDisplay.h"
 #include "com/gEngine/painters/Painter.h"
 #include "kha/Assets.h"
 #include "kha/Framebuffer.h"
@@ -109,6 +110,7 @@ GEngine::GEngine(int32_t antiAliasing_) : antiAliasing(antiAliasing_), clearColo
     black->get_g2().begin(true, kha::Color(kha::Color::Black));
     black->get_g2().end();
     mTextures.push(black);
+    helper::RectangleDisplay::init(1);
 
     kha::graphics4::VertexStructure structure;
     structure.add("vertexPosition", kha::graphics4::VertexData::Float3);
@@ -310,6 +312,14 @@ int32_t GEngine::addTexture(const std::shared_ptr<kha::Image>& image)
 std::shared_ptr<kha::Image> GEngine::getTexture(int32_t id) const
 {
     return mTextures.get(id);
+}
+
+std::shared_ptr<helper::RectangleDisplay> GEngine::getNewRectangle(double width_, double height_) const
+{
+    auto rectangle = std::make_shared<helper::RectangleDisplay>();
+    rectangle->scaleX = static_cast<float>(width_);
+    rectangle->scaleY = static_cast<float>(height_);
+    return rectangle;
 }
 
 void GEngine::swapBuffer(int32_t a, int32_t b)

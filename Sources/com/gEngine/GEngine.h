@@ -30,6 +30,10 @@ namespace display
 class IDraw;
 class Stage;
 } // namespace display
+namespace helper
+{
+class RectangleDisplay;
+}
 namespace painters
 {
 class IPainter;
@@ -127,6 +131,8 @@ public:
     void addChild(const std::shared_ptr<display::IDraw>& child);
     int32_t addTexture(const std::shared_ptr<kha::Image>& image);
     std::shared_ptr<kha::Image> getTexture(int32_t id) const;
+    // A rectangle sprite of texture 1 covering width by height pixels.
+    std::shared_ptr<helper::RectangleDisplay> getNewRectangle(double width_, double height_) const;
     // Exchanges two entries; nothing when either id is outside the table.
     void swapBuffer(int32_t a, int32_t b);
 

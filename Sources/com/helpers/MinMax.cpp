@@ -18,9 +18,7 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 } // namespace
 
-MinMax::MinMax() : min(kInfinity, kInfinity), max(-kInfinity, -kInfinity)
-{
-}
+MinMax::MinMax() : min(kInfinity, kInfinity), max(-kInfinity, -kInfinity) {}
 
 MinMax MinMax::from(float minX, float minY, float maxX, float maxY)
 {
@@ -179,8 +177,8 @@ void MinMax::transform(const kha::math::FastMatrix4& m)
     {
         return;
     }
-    const std::array<FastPoint, 4> corners = {FastPoint(min.x, min.y), FastPoint(max.x, max.y),
-                                              FastPoint(min.x, max.y), FastPoint(max.x, min.y)};
+    const std::array<FastPoint, 4> corners = {FastPoint(min.x, min.y), FastPoint(max.x, max.y), FastPoint(min.x, max.y),
+                                              FastPoint(max.x, min.y)};
     reset();
     for (const FastPoint& p : corners)
     {
@@ -194,8 +192,8 @@ void MinMax::transform3(const kha::math::FastMatrix3& m)
     {
         return;
     }
-    const std::array<FastPoint, 4> corners = {FastPoint(min.x, min.y), FastPoint(max.x, max.y),
-                                              FastPoint(min.x, max.y), FastPoint(max.x, min.y)};
+    const std::array<FastPoint, 4> corners = {FastPoint(min.x, min.y), FastPoint(max.x, max.y), FastPoint(min.x, max.y),
+                                              FastPoint(max.x, min.y)};
     reset();
     for (const FastPoint& p : corners)
     {

@@ -15,7 +15,7 @@ namespace
 
 void expectMatrix(const Matrix& expected, const Matrix& m)
 {
-    const float Matrix::* fields[] = {&Matrix::a, &Matrix::b, &Matrix::c, &Matrix::d, &Matrix::tx, &Matrix::ty};
+    const float Matrix::*fields[] = {&Matrix::a, &Matrix::b, &Matrix::c, &Matrix::d, &Matrix::tx, &Matrix::ty};
     for (auto field : fields)
     {
         EXPECT_EQ(expected.*field, m.*field) << "expected " << expected.toString() << ", got " << m.toString();
@@ -44,8 +44,8 @@ TEST(Matrix, Operations)
          Matrix(1, 0, 0, half, 819.2f, 409.6f)},
         {"scale", Matrix(1, 2, 3, 4, 5, 6), [](Matrix& m) { m.scale(2, 10); }, Matrix(2, 20, 6, 40, 10, 60)},
         {"translate", Matrix(1, 2, 3, 4, 5, 6), [](Matrix& m) { m.translate(1, -1); }, Matrix(1, 2, 3, 4, 6, 5)},
-        {"concat applies this first", Matrix(2, 0, 0, 2, 1, 1),
-         [](Matrix& m) { m.concat(Matrix(1, 0, 0, 1, 10, 20)); }, Matrix(2, 0, 0, 2, 11, 21)},
+        {"concat applies this first", Matrix(2, 0, 0, 2, 1, 1), [](Matrix& m) { m.concat(Matrix(1, 0, 0, 1, 10, 20)); },
+         Matrix(2, 0, 0, 2, 11, 21)},
     };
     for (const auto& c : cases)
     {

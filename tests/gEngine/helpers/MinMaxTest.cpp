@@ -56,11 +56,8 @@ TEST(MinMax, SetKeepsValuesUnorderedAndRunsTheExtentTest)
         Box in;
         bool isEmpty;
     } cases[] = {
-        {{0, 0, 10, 10, false}, false},
-        {{5, 5, 0, 0, false}, true},
-        {{0, 0, 0, 0, false}, false},
-        {{0, 0, 10, -1, false}, true},
-        {{NAN, 0, 10, 10, false}, false},
+        {{0, 0, 10, 10, false}, false}, {{5, 5, 0, 0, false}, true},      {{0, 0, 0, 0, false}, false},
+        {{0, 0, 10, -1, false}, true},  {{NAN, 0, 10, 10, false}, false},
     };
     for (const auto& c : cases)
     {
@@ -108,9 +105,13 @@ TEST(MinMax, Intersection)
         MinMax b;
         Box expected;
     } cases[] = {
-        {"touching gives zero width, flag kept", MinMax::from(0, 0, 10, 10), MinMax::from(10, 5, 20, 20),
+        {"touching gives zero width, flag kept",
+         MinMax::from(0, 0, 10, 10),
+         MinMax::from(10, 5, 20, 20),
          {10, 5, 10, 10, false}},
-        {"disjoint gives the empty box", MinMax::from(0, 0, 10, 10), MinMax::from(11, 0, 20, 10),
+        {"disjoint gives the empty box",
+         MinMax::from(0, 0, 10, 10),
+         MinMax::from(11, 0, 20, 10),
          {kInf, kInf, -kInf, -kInf, true}},
         {"inside", MinMax::from(0, 0, 100, 100), MinMax::from(10, 20, 30, 40), {10, 20, 30, 40, false}},
         {"empty other", MinMax::from(0, 0, 10, 10), emptyBox(), {kInf, kInf, -kInf, -kInf, true}},

@@ -15,8 +15,7 @@ std::function<double()> Camera::random = []
     return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
 };
 
-Camera::Camera()
-    : mScreenWidth(GEngine::virtualWidth), mScreenHeight(GEngine::virtualHeight)
+Camera::Camera() : mScreenWidth(GEngine::virtualWidth), mScreenHeight(GEngine::virtualHeight)
 {
     pivotX = static_cast<float>(-(mScreenWidth * 0.5 + static_cast<double>(x)));
     pivotY = static_cast<float>(-(mScreenHeight * 0.5 + static_cast<double>(y)));

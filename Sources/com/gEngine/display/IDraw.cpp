@@ -9,14 +9,14 @@ namespace
 struct FloatField
 {
     const char* name;
-    float IDraw::* member;
+    float IDraw::*member;
 };
 
-constexpr FloatField kFloatFields[] = {{"x", &IDraw::x},           {"y", &IDraw::y},
-                                       {"offsetX", &IDraw::offsetX}, {"offsetY", &IDraw::offsetY},
-                                       {"scaleX", &IDraw::scaleX},   {"scaleY", &IDraw::scaleY}};
+constexpr FloatField kFloatFields[] = {
+    {"x", &IDraw::x},           {"y", &IDraw::y},          {"offsetX", &IDraw::offsetX}, {"offsetY", &IDraw::offsetY},
+    {"scaleX", &IDraw::scaleX}, {"scaleY", &IDraw::scaleY}};
 
-float IDraw::* floatField(const std::string& name)
+float IDraw::*floatField(const std::string& name)
 {
     for (const FloatField& field : kFloatFields)
     {
@@ -40,7 +40,7 @@ std::optional<double> IDraw::getProperty(const std::string& name) const
     {
         return visible ? 1.0 : 0.0;
     }
-    if (float IDraw::* member = floatField(name))
+    if (float IDraw::*member = floatField(name))
     {
         return static_cast<double>(this->*member);
     }
@@ -57,7 +57,7 @@ bool IDraw::setProperty(const std::string& name, double value)
     {
         visible = value != 0.0;
     }
-    else if (float IDraw::* member = floatField(name))
+    else if (float IDraw::*member = floatField(name))
     {
         this->*member = static_cast<float>(value);
     }

@@ -1,5 +1,6 @@
 #include "com/gEngine/display/Layer.h"
 
+#include "com/gEngine/Filter.h"
 #include "com/gEngine/GEngine.h"
 #include "com/gEngine/painters/PaintMode.h"
 
@@ -60,7 +61,14 @@ void Layer::render(painters::PaintMode& paintMode, const FastMatrix4& transform)
         scaleArea.scale(static_cast<float>(GEngine::i->scaleWidth), static_cast<float>(GEngine::i->scaleHeigth));
         paintMode.adjustRenderArea(scaleArea);
     }
-    renderChildren(paintMode, final);
+    if (filter)
+    {
+        filter->renderGroup(*this, mChildren, paintMode, final);
+    }
+    else
+    {
+        renderChildren(paintMode, final);
+    }
     if (clipped)
     {
         paintMode.render();

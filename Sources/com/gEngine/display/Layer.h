@@ -7,6 +7,11 @@
 #include <memory>
 #include <vector>
 
+namespace com::gEngine
+{
+class Filter;
+}
+
 namespace com::gEngine::display
 {
 
@@ -24,6 +29,8 @@ public:
     std::vector<std::shared_ptr<IDraw>> mChildren;
     float pivotX = 0.0f;
     float pivotY = 0.0f;
+    // When set, the children are drawn through it instead of by the layer.
+    std::shared_ptr<Filter> filter;
     // The clip rectangle in virtual-screen pixels, or none.
     std::shared_ptr<helpers::MinMax> drawArea;
     // Cosine and sine of rotation, kept by set_rotation.

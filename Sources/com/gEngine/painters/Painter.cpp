@@ -155,8 +155,8 @@ void Painter::render(bool clear, const helpers::MinMax* cropArea)
     g.setPipeline(pipeline);
     setParameter(g);
     const TextureFilter::value_type textureFilter = filter.value_or(TextureFilter::value_type::PointFilter);
-    g.setTextureParameters(mTextureID, TextureAddressing::Clamp, TextureAddressing::Clamp, textureFilter,
-                           textureFilter, mipMapFilter.value_or(MipMapFilter::value_type::NoMipFilter));
+    g.setTextureParameters(mTextureID, TextureAddressing::Clamp, TextureAddressing::Clamp, textureFilter, textureFilter,
+                           mipMapFilter.value_or(MipMapFilter::value_type::NoMipFilter));
     g.drawIndexedVertices(0, static_cast<int32_t>(vertices * ratioIndexVertex));
     g.setTexture(mTextureID, nullptr);
     buffer = vertexBuffer->lock();
