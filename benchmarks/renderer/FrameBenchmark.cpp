@@ -1,0 +1,104 @@
+// Draws frames of 2,000 textured quads in 20 layers through the real renderer (headless GL, software
+// rendering under SDL_VIDEODRIVER=offscreen) and prints the median CPU time per frame and the draw calls.
+//
+// Usage: benchmark_renderer_frame [frames]   (default 200)
+
+#include "com/gEngine/AnimationData.h"
+#include "com/gEngine/Frame.h"
+#include "com/gEngine/GEngine.h"
+#include "com/gEngine/display/BasicSprite.h"
+#include "com/gEngine/display/Layer.h"
+#include "com/gEngine/display/Stage.h"
+#include "kha/Framebuffer.h"
+#include "kha/GpuDevice.h"
+#include "kha/Image.h"
+#include "kha/Shaders.h"
+#include "kha/Window.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+using com::gEngine::AnimationData;
+using com::gEngine::Frame;
+using com::gEngine::GEngine;
+using com::gEngine::display::BasicSprite;
+using com::gEngine::display::Layer;
+
+namespace
+{
+
+constexpr int32_t kLayers = 20;
+constexpr int32_t kQuadsPerLayer = 100;
+
+double cpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
+// A one-quad animation of a 16 by 16 texture, corners as loaded images store them.
+std::shared_ptr<AnimationData> quadAnimation(int32_t texture)
+{
+    auto animation = std::make_shared<AnimationData>();
+    animation->texturesID = texture;
+    auto frame = std::make_shared<Frame>();
+    frame->vertexs = {0, 0, 0, 16, 16, 0, 16, 16};
+    frame->UVs = {0, 0, 0, 1, 1, 0, 1, 1};
+    animation->frames.push_back(frame);
+    return animation;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    kha::GpuDevice::createHeadless(1280, 720);
+    kha::Shaders::init();
+    const int32_t w = kha::GpuDevice::i->drawableWidth();
+    const int32_t h = kha::GpuDevice::i->drawableHeight();
+    kha::Window::create(nullptr, w, h);
+    GEngine::create(1280, 720, 1);
+    GEngine::i->createDefaultPainters();
+    auto framebuffer = std::make_shared<kha::Framebuffer>(0);
+
+    std::vector<uint8_t> pixels(16 * 16 * 4, 200);
+    const auto animation = quadAnimation(GEngine::i->addTexture(kha::Image::fromBytes(pixels, 16, 16)));
+    for (int32_t l = 0; l < kLayers; ++l)
+    {
+        auto layer = std::make_shared<Layer>();
+        layer->x = static_cast<float>(l * 10 - 640);
+        for (int32_t q = 0; q < kQuadsPerLayer; ++q)
+        {
+            auto sprite = std::make_shared<BasicSprite>(animation);
+            sprite->x = static_cast<float>((q % 20) * 40);
+            sprite->y = static_cast<float>((q / 20) * 60 - 300);
+            layer->addChild(sprite);
+        }
+        GEngine::i->mStage->addChild(layer);
+    }
+
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(frames));
+    for (int f = 0; f < frames; ++f)
+    {
+        const double start = cpuMilliseconds();
+        GEngine::i->draw(framebuffer);
+        kha::GpuDevice::i->present();
+        times.push_back(cpuMilliseconds() - start);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("renderer frame: %d quads in %d layers, %d frames\n", kLayers * kQuadsPerLayer, kLayers, frames);
+    std::printf("median CPU ms per frame: %.3f\n", times[times.size() / 2]);
+    std::printf("draw calls per frame: %d\n", GEngine::lastDrawCount);
+    GEngine::i->unload();
+    GEngine::reset();
+    return 0;
+}
