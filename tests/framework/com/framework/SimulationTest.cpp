@@ -203,12 +203,17 @@ protected:
         kha::Scheduler::start(clock);
         framebuffers = {std::make_shared<kha::Framebuffer>(0)};
         TimeManager::setDelta(0, 0);
+        // As in a new process: no renderer yet, so its virtual size is still 0.
+        GEngine::reset();
+        GEngine::virtualWidth = 0;
+        GEngine::virtualHeight = 0;
     }
 
     void TearDown() override
     {
         Simulation::i.reset();
         Input::i.reset();
+        GEngine::reset();
         com::soundLib::SoundManager::stopMusic();
         kha::audio2::Audio1::reset();
     }
