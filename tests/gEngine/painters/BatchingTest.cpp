@@ -203,3 +203,16 @@ TEST_F(Batching, PaintersTheirLayoutsAndBlends)
     EXPECT_EQ(BlendingFactor::SourceColor, Blend::blendMultiply().blendDestination);
     EXPECT_FALSE(Blend().blendSource.has_value());
 }
+
+TEST_F(Batching, ACanvasWithoutImageDropsTheBatch)
+{
+    GEngine::i->setCanvas(40);
+    for (int32_t k = 0; k < 16; ++k)
+    {
+        painter->write(0);
+    }
+    painter->render();
+    GEngine::i->changeToBuffer();
+    EXPECT_EQ(0, painter->counter);
+    EXPECT_EQ(0, GEngine::drawCount);
+}

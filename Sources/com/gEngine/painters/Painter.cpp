@@ -138,7 +138,14 @@ void Painter::render(bool clear, const helpers::MinMax* cropArea)
     {
         return;
     }
-    Graphics& g = GEngine::i->currentCanvas()->get_g4();
+    kha::Canvas* canvas = GEngine::i->currentCanvas();
+    if (!canvas)
+    {
+        // A canvas id that names no image: the batch has nowhere to go.
+        counter = 0;
+        return;
+    }
+    Graphics& g = canvas->get_g4();
     g.begin();
     if (cropArea)
     {
