@@ -5,6 +5,7 @@
 #include "com/gEngine/display/Camera.h"
 #include "com/gEngine/display/Layer.h"
 #include "com/gEngine/helper/RectangleDisplay.h"
+#include "com/gEngine/helper/Screen.h"
 #include "kha/GlObject.h"
 #include "kha/Kravur.h"
 #include "lang/Trace.h"
@@ -43,6 +44,7 @@ TEST_F(GEngineTest, FixedTexturesAndMatricesForTheWindow)
     start(1920, 1080);
     auto& e = *GEngine::i;
     EXPECT_EQ(1920, e.width);
+    EXPECT_EQ(1080, com::gEngine::helper::Screen::getHeight());
     EXPECT_EQ(1.5, e.scaleWidth);
     EXPECT_EQ(1.5, e.scaleHeigth);
     EXPECT_EQ(2, e.mTextures.length());
