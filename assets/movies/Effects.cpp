@@ -108,15 +108,17 @@ namespace
 Path oilBody(int variant)
 {
     const double pi = std::acos(-1.0);
-    std::vector<Point> pts{{-2200, -40}};
-    for (int i = 0; i <= 20; ++i)
+    std::vector<Point> pts{{-2200, -40}, {-2200, -40}};
+    for (int i = 0; i <= 40; ++i)
     {
-        double y = -40 + i * 40.0;
+        double y = -40 + i * 20.0;
         double wave = std::sin(y * 2 * pi / 240 + variant * pi / 2) * 0.6 + std::sin(y * 2 * pi / 95 + variant) * 0.4;
         pts.push_back({82 + 16 * wave, y});
     }
     pts.push_back({-2200, 760});
-    return Path::polygon(pts);
+    pts.push_back({-2200, 760});
+    // Doubled far corners keep the spline square there; the front is a smooth curve inside the wave.
+    return Path::smooth(pts);
 }
 
 } // namespace
@@ -134,9 +136,12 @@ authoring::Movie oilMovie()
     authoring::Shape sheen;
     for (int i = 0; i < 7; ++i)
     {
-        double y = 40 + i * 100;
-        sheen.fill(blob({-260, y, -120, y - 10, 10, y + 4, -130, y + 12}), pal::oilSheen);
-        sheen.fill(blob({-620, y + 50, -480, y + 42, -380, y + 56, -500, y + 62}), pal::mix(pal::oilSheen, pal::oil, 0.4));
+        double y = 40 + i * 100 + 20 * std::sin(i * 1.7);
+        double x = 90 * std::sin(i * 2.3) - 40;
+        double len = 1.0 + 0.5 * std::sin(i * 3.1);
+        sheen.fill(blob({x - 200 * len, y, x - 90 * len, y - 10, x, y + 4, x - 100 * len, y + 12}), pal::oilSheen);
+        sheen.fill(blob({x - 620, y + 50, x - 480, y + 42, x - 380, y + 56, x - 500, y + 62}),
+                   pal::mix(pal::oilSheen, pal::oil, 0.4));
     }
     movie.defineShape(5, sheen);
     authoring::Shape bubbles;

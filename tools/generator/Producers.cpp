@@ -1,5 +1,6 @@
 #include "generator/Producers.h"
 
+#include "generator/MoviePreview.h"
 #include "generator/MovieRules.h"
 
 #include "assets/Content.h"
@@ -75,6 +76,46 @@ authoring::Canvas pictureFor(const std::string& file, const authoring::Font& fon
     return it->second(font);
 }
 
+// Frames worth looking at for each movie, and how to frame them.
+std::vector<std::pair<std::string, authoring::Canvas>> previewsOf(const std::string& file, const authoring::Movie& movie)
+{
+    MoviePreview preview(movie);
+    using View = MoviePreview::View;
+    std::vector<std::pair<std::string, authoring::Canvas>> out;
+    auto add = [&](const std::string& suffix, const View& v, const std::vector<int32_t>& frames) {
+        out.emplace_back(suffix, preview.sheet(v, frames));
+    };
+    const std::vector<int32_t> four = {0, preview.frameCount(-1) / 3, 2 * preview.frameCount(-1) / 3,
+                                       preview.frameCount(-1) - 1};
+    if (file == "cangre.swf")
+    {
+        add("", View{120, 140, 150, 3, 280, 280}, {0, 4, 10, 16, 24, 30, 36, 44});
+        add("_jet", View{100, 60, 40, 4, 120, 160}, {0, 2, 4, 5, 6, 7, 9, 11, 14, 15, 16, 17});
+        add("_skins", View{101, 150, 150, 3, 300, 300}, {0, 1, 2});
+    }
+    else if (file == "garbage.swf" || file == "garbage2.swf")
+    {
+        add("", View{10, 130, 130, 1.5, 260, 260}, {0, 3, 6, 8, 10, 12, 15, 20});
+    }
+    else if (file == "oil.swf")
+    {
+        add("", View{-1, 330, 10, 0.45, 400, 345}, {0, 1, 2, 3});
+    }
+    else if (file == "death.swf" || file == "caracol.swf")
+    {
+        add("", View{-1, 130, 130, 2, 260, 260}, {0, 2, 4, 6, 9, 12, 16, preview.frameCount(-1) - 1});
+    }
+    else if (preview.frameCount(-1) == 1)
+    {
+        add("", View{-1, 0, 0, 0.5, 640, 360}, {0});
+    }
+    else
+    {
+        add("", View{-1, 0, 0, 0.25, 320, 180}, four);
+    }
+    return out;
+}
+
 } // namespace
 
 Product produce(const AssetEntry& entry, const std::string& fontFile)
@@ -103,12 +144,13 @@ Product produce(const AssetEntry& entry, const std::string& fontFile)
                                         " but the asset list says ", entry.width, "x", entry.height));
         }
         out.bytes = authoring::encodeK(c);
-        out.picture = std::move(c);
+        out.previews.emplace_back("", std::move(c));
         return out;
     }
     authoring::Movie movie = movieFor(entry.file, font);
     checkMovie(entry.file, movie);
     out.bytes = movie.bytes();
+    out.previews = previewsOf(entry.file, movie);
     return out;
 }
 

@@ -7,17 +7,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace generator
 {
 
-// What the generator makes for one asset: the file's bytes, plus a preview for pictures and the length and
-// peak level for sounds.
+// What the generator makes for one asset: the file's bytes, previews for pictures and movies (named by a
+// suffix to the asset name), and the length and peak level for sounds.
 struct Product
 {
     std::vector<uint8_t> bytes;
-    std::optional<authoring::Canvas> picture;
+    std::vector<std::pair<std::string, authoring::Canvas>> previews;
     double seconds = 0;
     double peak = 0;
 };

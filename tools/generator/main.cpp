@@ -1,6 +1,6 @@
 // Generates every asset file of the game from the sources in assets/, into the game's folder:
 //   assetgen <asset list> <output folder> <preview folder> <font file> <font licence>
-// Pictures also get a PNG preview, and each sound's length and peak level are listed in sounds.txt there.
+// Pictures and movies also get PNG previews, and each sound's length and peak level are listed in sounds.txt there.
 // Any broken rule stops the build with a message naming the asset.
 #include "generator/AssetList.h"
 #include "generator/Producers.h"
@@ -50,9 +50,9 @@ int main(int argc, char** argv)
         {
             generator::Product p = generator::produce(e, argv[4]);
             writeFile(outDir / e.file, p.bytes);
-            if (p.picture)
+            for (const auto& [suffix, picture] : p.previews)
             {
-                writeFile(previewDir / (e.name + ".png"), authoring::encodePng(*p.picture));
+                writeFile(previewDir / (e.name + suffix + ".png"), authoring::encodePng(picture));
             }
             if (e.kind == "sound")
             {
