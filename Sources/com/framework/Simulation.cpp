@@ -26,8 +26,8 @@ namespace
 void updateScreenScale(double virtualWidth, double virtualHeight)
 {
     auto window = kha::Window::get(0);
-    int32_t width = window->get_width();
-    int32_t height = window->get_height();
+    int32_t width = window ? window->get_width() : 0;
+    int32_t height = window ? window->get_height() : 0;
     if (width <= 0 || height <= 0)
     {
         return;
@@ -127,9 +127,6 @@ void Simulation::update(double dt)
     if (initialized)
     {
         mCurrentState->update(dt);
-    }
-    if (initialized)
-    {
         gEngine::GEngine::i->mStage->update(dt);
     }
 }

@@ -37,9 +37,14 @@ std::shared_ptr<JoystickProxy> JoystickProxy::create(int32_t id)
 
 JoystickProxy::JoystickProxy(int32_t gamepadId) : id(gamepadId) {}
 
+// The listeners hold only a weak link, so a dropped proxy is never called; taking them off the gamepad it
+// holds keeps the platform's lists short (without asking the platform, which may be gone at exit).
 JoystickProxy::~JoystickProxy()
 {
-    onDisconnect();
+    if (active && gamepad)
+    {
+        gamepad->remove(mListenerToken);
+    }
 }
 
 void JoystickProxy::onConnect()
