@@ -1,0 +1,381 @@
+#include "extraSwf/SwfUploader.h"
+
+#include "extraSwf/SwfDB.h"
+#include "extraSwf/SwfData.h"
+#include "extraSwf/display/SpriteDrawInfo.h"
+#include "extraSwf/swfDecoder/HelperTransforms.h"
+#include "kha/graphics4/VertexStructure.h"
+#include "lang/Error.h"
+#include "lang/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace extraSwf
+{
+
+using swfDecoder::ColorType;
+using swfDecoder::ShapeInfo;
+using swfDecoder::format::ColorTerms;
+using swfDecoder::format::Rgba;
+
+namespace
+{
+
+constexpr int32_t kFloatsPerVertex = 7;
+
+int32_t pieceVertices(const std::vector<double>& coordinates)
+{
+    return static_cast<int32_t>(coordinates.size() / 2);
+}
+
+void checkPieces(const ShapeInfo& shape)
+{
+    if (shape.indexes.size() != shape.vertexs.size() || shape.colors.size() != shape.vertexs.size())
+    {
+        throw lang::Error(lang::cat("swf shape ", shape.id, " has unaligned mesh pieces"));
+    }
+}
+
+// The gradient position of a point in twips: along the gradient square's x axis, -16384 to 16384 twips
+// mapping to 0 to 1, clamped as SWF pads with the end colours. A singular or non-finite matrix gives the
+// middle of the gradient.
+class GradientAxis
+{
+public:
+    explicit GradientAxis(const swfDecoder::format::MatrixRecord& m)
+    {
+        const double sx = m.scale ? m.scale->x : 1.0;
+        sy = m.scale ? m.scale->y : 1.0;
+        rs1 = m.rotate ? m.rotate->rs1 : 0.0;
+        const double rs0 = m.rotate ? m.rotate->rs0 : 0.0;
+        det = sx * sy - rs1 * rs0;
+        tx = m.translate.x;
+        ty = m.translate.y;
+        usable = det != 0.0 && std::isfinite(det);
+    }
+
+    double at(double x, double y) const
+    {
+        if (!usable)
+        {
+            return 0.5;
+        }
+        const double u = (sy * (x - tx) - rs1 * (y - ty)) / det;
+        const double t = u / 32768.0 + 0.5;
+        return std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 0.5;
+    }
+
+private:
+    double det = 0.0;
+    double sy = 1.0;
+    double rs1 = 0.0;
+    double tx = 0.0;
+    double ty = 0.0;
+    bool usable = false;
+};
+
+struct Premultiplied
+{
+    double r;
+    double g;
+    double b;
+    double a;
+};
+
+// Colour values in 0 to 255, the transform's add terms in 1/255 and multipliers in 1/256.
+Premultiplied transformed(double r, double g, double b, double a, const ColorTerms& add, const ColorTerms& mul)
+{
+    const double alpha = SwfUploader::limit((add.a + a * mul.a / 256.0) / 255.0);
+    auto channel = [&](double value, int32_t addTerm, int32_t mulTerm)
+    { return SwfUploader::limit(((value * mulTerm / 256.0 + addTerm) / 255.0) * alpha); };
+    return {channel(r, add.r, mul.r), channel(g, add.g, mul.g), channel(b, add.b, mul.b), alpha};
+}
+
+} // namespace
+
+void SwfUploader::upload(const kha::internal::BytesBlob& blob, const std::string& name_, Done done, double optimize,
+                         double scale, bool bake)
+{
+    upload(std::span<const uint8_t>(blob.toBytes()), name_, std::move(done), optimize, scale, bake);
+}
+
+void SwfUploader::upload(std::span<const uint8_t> bytes, const std::string& name_, Done done, double optimize,
+                         double scale, bool bake)
+{
+    name = name_;
+    finish = std::move(done);
+    swfDecoder::SwfImporter importer;
+    if (bake)
+    {
+        importer.decode(bytes, optimize, scale, [this](swfDecoder::SwfImporter& imp) { onFinishBake(imp); });
+    }
+    else
+    {
+        importer.decode(
+            bytes, optimize, scale, [this](swfDecoder::SwfImporter& imp) { onFinish(imp); },
+            [this](const std::shared_ptr<ShapeInfo>& shape) { uploadShape(shape); });
+    }
+}
+
+void SwfUploader::uploadShape(const std::shared_ptr<ShapeInfo>& shape)
+{
+    if (shape->vertexCount == 0)
+    {
+        return;
+    }
+    const auto& b = shape->bounds;
+    com::helpers::MinMax bounds;
+    bounds.set(static_cast<float>(b.left / 20.0), static_cast<float>(b.top / 20.0), static_cast<float>(b.right / 20.0),
+               static_cast<float>(b.bottom / 20.0));
+    auto vertexBuffer = createVertexBuffer(shape->vertexCount);
+    addShape(vertexBuffer->lock(), *shape, 0, kha::math::FastMatrix3::identity(), std::nullopt, std::nullopt);
+    vertexBuffer->unlock();
+    auto indexBuffer = createIndexBuffer(shape->indexCount);
+    addIndex(indexBuffer->lock(), *shape, 0, 0);
+    indexBuffer->unlock();
+    // The same ShapeInfo may sit in the hit-shape list, which needs only its id, counts and bounds.
+    shape->vertexs = {};
+    shape->indexes = {};
+    shape->colors = {};
+    shapesDrawInfo.push_back(
+        std::make_shared<display::ShapeDrawInfo>(shape->id, std::move(vertexBuffer), std::move(indexBuffer), bounds));
+}
+
+void SwfUploader::onFinish(swfDecoder::SwfImporter& importer)
+{
+    std::vector<std::shared_ptr<display::SpriteDrawInfo>> sprites;
+    for (const auto& sprite : importer.sprites)
+    {
+        sprites.push_back(std::make_shared<display::SpriteDrawInfo>(*sprite));
+    }
+    SwfDB::get_i()->add(std::make_shared<SwfData>(name, importer.FPS, sprites, shapesDrawInfo, importer.shapesHit));
+    shapesDrawInfo = {};
+    const Done done = std::move(finish);
+    finish = nullptr;
+    if (done)
+    {
+        done();
+    }
+}
+
+void SwfUploader::onFinishBake(swfDecoder::SwfImporter& importer)
+{
+    std::map<int32_t, std::shared_ptr<ShapeInfo>> shapes;
+    for (const auto& shape : importer.shapes)
+    {
+        shapes.emplace(shape->id, shape);
+    }
+    auto shapeOf = [&shapes](int32_t id) -> std::shared_ptr<ShapeInfo>
+    {
+        const auto found = shapes.find(id);
+        return found == shapes.end() ? nullptr : found->second;
+    };
+    std::vector<int32_t> buttonShapes;
+    for (const auto& sprite : importer.sprites)
+    {
+        const bool button = std::ranges::find(importer.buttonIds, sprite->id) != importer.buttonIds.end();
+        for (const auto& frame : sprite->frames)
+        {
+            if (!button)
+            {
+                bakeFrame(*frame, shapeOf);
+                continue;
+            }
+            for (const auto& place : frame->shapeProxys)
+            {
+                buttonShapes.push_back(place->id);
+            }
+        }
+    }
+    // After baking, as uploading a shape drops the CPU lists a baked frame may still need.
+    for (const auto& [id, shape] : shapes)
+    {
+        if (std::ranges::find(buttonShapes, id) != buttonShapes.end())
+        {
+            uploadShape(shape);
+        }
+    }
+    onFinish(importer);
+}
+
+void SwfUploader::bakeFrame(swfDecoder::Frame& frame,
+                            const std::function<std::shared_ptr<ShapeInfo>(int32_t)>& shapeOf)
+{
+    auto shapeAt = [&](const swfDecoder::PlaceDisplay& place)
+    { return place.type == swfDecoder::PlaceType::Shape ? shapeOf(place.id) : nullptr; };
+    int32_t vertices = 0;
+    int32_t indices = 0;
+    for (const auto& place : frame.shapeProxys)
+    {
+        if (const auto shape = shapeAt(*place))
+        {
+            vertices += shape->vertexCount;
+            indices += shape->indexCount;
+        }
+    }
+    auto vertexBuffer = vertices > 0 ? createVertexBuffer(vertices) : nullptr;
+    auto indexBuffer = vertices > 0 ? createIndexBuffer(indices) : nullptr;
+    std::span<float> vertexData = vertexBuffer ? vertexBuffer->lock() : std::span<float>();
+    std::span<uint32_t> indexData = indexBuffer ? indexBuffer->lock() : std::span<uint32_t>();
+    com::helpers::MinMax frameBounds;
+    frameBounds.reset();
+    com::helpers::MinMax scratch;
+    int32_t floatOffset = 0;
+    int32_t vertexOffset = 0;
+    int32_t indexPosition = 0;
+    for (auto it = frame.shapeProxys.begin(); it != frame.shapeProxys.end();)
+    {
+        const auto shape = shapeAt(**it);
+        if (!shape)
+        {
+            ++it;
+            continue;
+        }
+        const kha::math::FastMatrix3 m = swfDecoder::HelperTransforms::transformMatrix((*it)->matrix);
+        floatOffset = addShape(vertexData, *shape, floatOffset, m, (*it)->colorAdd, (*it)->colorMultiply);
+        const auto& b = shape->bounds;
+        scratch.set(static_cast<float>(b.left / 20.0), static_cast<float>(b.top / 20.0),
+                    static_cast<float>(b.right / 20.0), static_cast<float>(b.bottom / 20.0));
+        scratch.transform3(m);
+        frameBounds.merge(scratch);
+        vertexOffset = addIndex(indexData, *shape, indexPosition, vertexOffset);
+        indexPosition += shape->indexCount;
+        it = frame.shapeProxys.erase(it);
+    }
+    if (!vertexBuffer)
+    {
+        return;
+    }
+    vertexBuffer->unlock();
+    indexBuffer->unlock();
+    const int32_t id = --indexNewShapes;
+    shapesDrawInfo.push_back(std::make_shared<display::ShapeDrawInfo>(id, vertexBuffer, indexBuffer, frameBounds));
+    auto record = std::make_shared<swfDecoder::format::PlaceObject>();
+    record->depth = 0;
+    record->characterId = id;
+    record->matrix = swfDecoder::format::MatrixRecord{};
+    frame.shapeProxys.insert(frame.shapeProxys.begin(),
+                             std::make_shared<swfDecoder::PlaceDisplay>(record, swfDecoder::PlaceType::Shape));
+}
+
+std::shared_ptr<kha::graphics4::VertexBuffer> SwfUploader::createVertexBuffer(int32_t vertexCount)
+{
+    kha::graphics4::VertexStructure structure;
+    structure.add("vertexPosition", kha::graphics4::VertexData::Float3);
+    structure.add("vertexColor", kha::graphics4::VertexData::Float4);
+    return std::make_shared<kha::graphics4::VertexBuffer>(vertexCount, structure,
+                                                          kha::graphics4::Usage::StaticUsage);
+}
+
+std::shared_ptr<kha::graphics4::IndexBuffer> SwfUploader::createIndexBuffer(int32_t indexCount)
+{
+    return std::make_shared<kha::graphics4::IndexBuffer>(indexCount, kha::graphics4::Usage::StaticUsage);
+}
+
+int32_t SwfUploader::addShape(std::span<float> vertexData, const ShapeInfo& shape, int32_t offset,
+                              const kha::math::FastMatrix3& matrix, const std::optional<ColorTerms>& colorAdd,
+                              const std::optional<ColorTerms>& colorMul)
+{
+    checkPieces(shape);
+    const ColorTerms add = colorAdd.value_or(ColorTerms{0, 0, 0, 0});
+    const ColorTerms mul = colorMul.value_or(ColorTerms{256, 256, 256, 256});
+    int64_t floats = 0;
+    for (const auto& piece : shape.vertexs)
+    {
+        floats += int64_t{pieceVertices(piece)} * kFloatsPerVertex;
+    }
+    if (floats > int64_t{shape.vertexCount} * kFloatsPerVertex || offset < 0 ||
+        offset + floats > static_cast<int64_t>(vertexData.size()))
+    {
+        throw lang::Error(lang::cat("swf shape ", shape.id, " has more vertices than its buffer"));
+    }
+    for (size_t g = 0; g < shape.vertexs.size(); ++g)
+    {
+        const std::vector<double>& xy = shape.vertexs[g];
+        const ColorType& color = shape.colors[g];
+        std::optional<Premultiplied> solid;
+        std::optional<GradientAxis> axis;
+        if (const auto* s = color.solid())
+        {
+            solid = transformed(s->color.r, s->color.g, s->color.b, s->color.a, add, mul);
+        }
+        else
+        {
+            axis.emplace(color.gradient()->matrix);
+        }
+        for (int32_t k = 0; k < pieceVertices(xy); ++k)
+        {
+            const double x = xy[2 * static_cast<size_t>(k)];
+            const double y = xy[2 * static_cast<size_t>(k) + 1];
+            Premultiplied c{};
+            if (solid)
+            {
+                c = *solid;
+            }
+            else
+            {
+                const auto* gradient = color.gradient();
+                const double t = axis->at(x, y);
+                auto mix = [t](int32_t c0, int32_t c1) { return c0 * (1.0 - t) + c1 * t; };
+                const Rgba& c0 = gradient->color0;
+                const Rgba& c1 = gradient->color1;
+                c = transformed(mix(c0.r, c1.r), mix(c0.g, c1.g), mix(c0.b, c1.b), mix(c0.a, c1.a), add, mul);
+            }
+            const float px = static_cast<float>(x / 20.0);
+            const float py = static_cast<float>(y / 20.0);
+            const float w = matrix._02 * px + matrix._12 * py + matrix._22;
+            float* out = vertexData.data() + offset;
+            out[0] = (matrix._00 * px + matrix._10 * py + matrix._20) / w;
+            out[1] = (matrix._01 * px + matrix._11 * py + matrix._21) / w;
+            out[2] = 0.0f;
+            out[3] = static_cast<float>(c.r);
+            out[4] = static_cast<float>(c.g);
+            out[5] = static_cast<float>(c.b);
+            out[6] = static_cast<float>(c.a);
+            offset += kFloatsPerVertex;
+        }
+    }
+    return offset;
+}
+
+int32_t SwfUploader::addIndex(std::span<uint32_t> indexData, const ShapeInfo& shape, int32_t start,
+                              int32_t vertexOffset)
+{
+    checkPieces(shape);
+    size_t position = static_cast<size_t>(std::max(start, 0));
+    for (size_t g = 0; g < shape.indexes.size(); ++g)
+    {
+        const int32_t vertices = pieceVertices(shape.vertexs[g]);
+        for (const int32_t index : shape.indexes[g])
+        {
+            if (index < 0 || index >= vertices || position >= indexData.size())
+            {
+                throw lang::Error(lang::cat("swf shape ", shape.id, " has an index outside its mesh"));
+            }
+            indexData[position++] = static_cast<uint32_t>(vertexOffset + index);
+        }
+        vertexOffset += vertices;
+    }
+    return vertexOffset;
+}
+
+double SwfUploader::limit(double value)
+{
+    return value < 0 ? 0 : (value > 1 ? 1 : value);
+}
+
+std::shared_ptr<display::ShapeDrawInfo> SwfUploader::findShape(int32_t id) const
+{
+    for (const auto& shape : shapesDrawInfo)
+    {
+        if (shape->id == id)
+        {
+            return shape;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace extraSwf

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "extraSwf/display/Sprite.h"
+#include "extraSwf/swfDecoder/ShapeInfo.h"
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace extraSwf::display
+{
+
+// A SWF button: a clip whose timeline stands still on frame 0 (mouse outside its hit area) or frame 1
+// (inside), chosen at every render and shown from the next update on. The hit area is the bounding
+// rectangle of each hit shape of frame 0, tested strictly inside, in virtual-screen pixels; the test runs
+// and a release inside calls onMouseClick also when the button is invisible, once per render (so once per
+// camera that draws it).
+class Button : public Sprite
+{
+public:
+    Button(const std::string& swfName, int32_t id = -1);
+
+    std::vector<std::shared_ptr<swfDecoder::ShapeInfo>> hitShapes;
+    // The placement matrix of each hit shape, at the same index.
+    std::vector<kha::math::FastMatrix4> transforms;
+    double checkMouseOverTime = 0;
+    double checkMouseOverInterval = 0.2;
+    std::any userData;
+    std::function<void(Button&)> onMouseClick;
+
+    void render(com::gEngine::painters::PaintMode& paintMode, const kha::math::FastMatrix4& transform) override;
+    void update(double dt) override;
+    // A hit matrix that cannot be inverted (a zero scale above the button) is not inside.
+    bool mouseInside(const kha::math::FastMatrix4& transform) const;
+    // Strictly inside the rectangle, given in twips.
+    static bool insideRec(double x, double y, const swfDecoder::format::Rect& rect);
+
+private:
+    void showFrame(int32_t frame);
+};
+
+} // namespace extraSwf::display

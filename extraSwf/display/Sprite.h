@@ -1,0 +1,117 @@
+#pragma once
+
+#include "com/gEngine/display/IDraw.h"
+#include "com/gEngine/helper/Timeline.h"
+#include "com/gEngine/painters/PaintInfo.h"
+#include "com/helpers/MinMax.h"
+#include "extraSwf/SwfData.h"
+#include "extraSwf/display/SpriteDrawInfo.h"
+#include "extraSwf/display/SwfPainter.h"
+#include "extraSwf/display/SwfPainterColorTransform.h"
+#include "extraSwf/swfDecoder/Frame.h"
+#include "extraSwf/swfDecoder/MovieClipProxy.h"
+#include "extraSwf/swfDecoder/PlaceDisplay.h"
+#include "extraSwf/swfDecoder/format/PlaceObject.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace com::gEngine
+{
+class Filter;
+}
+
+namespace extraSwf::display
+{
+
+// A movie clip: one symbol timeline (or the main timeline, id -1) of a movie in SwfDB, played by its own
+// Timeline at the movie's frame rate. It keeps one child clip per child the current frame places,
+// matched by depth and symbol: a jump (the first update, a loop, a goto, playAnimation, several frames
+// passed in one update) rebuilds the children from the frame's full list, keeping those at the same depth
+// with the same symbol together with their timeline position; an ordinary frame change applies the frame's
+// removals and additions. Each placed shape is one draw through the shared SWF painters.
+//
+// Matrices are column-vector 4×4 products: T translation, R the rotation (cosAngle, sinAngle), S scale.
+// An item placed by the clip is drawn with transform × T(x, y) × R × S(scaleX, scaleY) × P, P being the
+// item's SWF matrix moved by (offsetX, offsetY).
+class Sprite : public com::gEngine::display::IDraw
+{
+public:
+    // Raises "swf with name <name> not found. Make sure it's loaded" for a movie not in SwfDB, and an error
+    // naming the movie and the id for a symbol the movie lacks. Shows frame 0 and creates its children.
+    explicit Sprite(const std::string& swfName, int32_t id = -1);
+
+    std::shared_ptr<SwfData> data;
+    std::shared_ptr<SpriteDrawInfo> baseSprite;
+    com::gEngine::helper::Timeline timeline;
+    // Child clips in creation order; a child may be a Button.
+    std::vector<std::shared_ptr<Sprite>> children;
+    std::string name;
+    // Depth in the placing frame; -1 for a clip the game created.
+    int32_t depth = -1;
+    std::shared_ptr<swfDecoder::Frame> currentFrame;
+    std::optional<std::string> instanceName;
+    // Bounds of what the last render drew, in the coordinates of its transform.
+    com::helpers::MinMax minMax;
+    com::helpers::MinMax minMaxShapes;
+    std::shared_ptr<com::gEngine::Filter> filter;
+    // The clip whose frames created this one (not owning).
+    Sprite* moviClipParent = nullptr;
+    // Painter index: 0 default, 1 none, 2 add; set by the placing clip.
+    int32_t blend = 0;
+    double cosAngle = 1.0;
+    double sinAngle = 0.0;
+
+    // Indexed by blend; built by the first clip and kept for the run.
+    static std::array<std::shared_ptr<SwfPainter>, 3> simplePainters;
+    static std::array<std::shared_ptr<SwfPainterColorTransform>, 3> colorPainters;
+    static com::gEngine::painters::PaintInfo paintInfo;
+    static bool paintersInitialized;
+    // Drops the shared painters (tests on a fresh GPU context).
+    static void resetPainters();
+
+    double set_rotation(double value) override;
+    void render(com::gEngine::painters::PaintMode& paintMode, const kha::math::FastMatrix4& transform) override;
+    void update(double dt) override;
+    void removeFromParent() override;
+    void getDrawArea(com::helpers::MinMax& area) override;
+    kha::math::FastMatrix3 getTransformation() override;
+    kha::math::FastMatrix3 getFinalTransformation() override;
+
+    // Draws the current frame: asIs draws every item with transform itself.
+    void renderSprite(com::gEngine::painters::PaintMode& paintMode, const kha::math::FastMatrix4& transform,
+                      bool asIs);
+    // Painter index of a SWF blend mode: 2 for add (traced as "blendAdd"), else 0.
+    static int32_t blendMode(swfDecoder::format::BlendMode mode);
+    // This clip's area as its parent clip places it; empty for a clip without a parent clip.
+    com::helpers::MinMax getArea();
+    com::helpers::MinMax calculateAreaChild(const Sprite& child);
+    void calculateArea(com::helpers::MinMax& area, bool asIs, const kha::math::FastMatrix4& transform);
+    // Direct children only; names compared in lower case, a missing name as empty.
+    std::shared_ptr<Sprite> getMovieClip(const std::string& instanceName_) const;
+    std::shared_ptr<Sprite> getMovieClipAt(int32_t index) const;
+    int32_t totalChildren() const { return static_cast<int32_t>(children.size()); }
+    void setInstaceInfo(const swfDecoder::MovieClipProxy& proxy);
+
+protected:
+    // The matrix of a placed item under transform (see the class comment).
+    kha::math::FastMatrix4 itemMatrix(const kha::math::FastMatrix4& transform, const swfDecoder::PlaceDisplay& item,
+                                      bool asIs) const;
+    // P: the item's SWF matrix with its translation in pixels plus (offsetX, offsetY).
+    static kha::math::FastMatrix4 placementMatrix(const swfDecoder::PlaceDisplay& item, float offX, float offY);
+
+private:
+    static void initPainters();
+    // The first child matching the item's symbol and depth, or null.
+    std::shared_ptr<Sprite> childFor(const swfDecoder::PlaceDisplay& item) const;
+    void rebuildChildren();
+    void applyFrameChanges();
+    void addChild(const swfDecoder::MovieClipProxy& proxy);
+    void shapeBounds(const ShapeDrawInfo& shape);
+};
+
+} // namespace extraSwf::display

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "com/gEngine/Label.h"
+#include "extraSwf/swfDecoder/Frame.h"
+#include "extraSwf/swfDecoder/Sprite.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace extraSwf::display
+{
+
+// One playable symbol timeline (id -1: the main timeline). The frames are the decoded timeline's own
+// frames, shared; labels hold one entry per frame label, in frame order.
+class SpriteDrawInfo
+{
+public:
+    explicit SpriteDrawInfo(const swfDecoder::Sprite& sprite);
+
+    std::vector<std::shared_ptr<swfDecoder::Frame>> frames;
+    int32_t id;
+    std::string name;
+    std::shared_ptr<com::gEngine::LabelList> labels;
+};
+
+} // namespace extraSwf::display
