@@ -1,11 +1,12 @@
 #include "kha/Main.h"
 
 #include "com/framework/Simulation.h"
-#include "com/framework/utils/State.h"
 #include "kha/System.h"
 #include "kha/SystemOptions.h"
 #include "kha/Window.h"
 #include "kha/WindowOptions.h"
+#include "kha/_Assets/Catalogue.h"
+#include "states/Menu.h"
 
 #include <memory>
 
@@ -15,13 +16,6 @@ namespace
 constexpr int32_t VIRTUAL_WIDTH = 1280;
 constexpr int32_t VIRTUAL_HEIGHT = 720;
 constexpr int32_t ANTI_ALIASING = 2;
-
-// The first screen. Until the game's screens exist this is a plain state: it loads nothing and shows the
-// renderer's empty stage with its debug line.
-std::shared_ptr<com::framework::utils::State> createInitialState()
-{
-    return std::make_shared<com::framework::utils::State>();
-}
 
 } // namespace
 
@@ -43,10 +37,12 @@ void Main::main()
     options.height = VIRTUAL_HEIGHT;
     options.window = window;
 
+    // Every asset is loaded by name through the catalogue, the renderer's font "mainfont" first.
+    kha::_Assets::declareCatalogue();
     kha::System::start(options,
                        [](const std::shared_ptr<kha::Window>&)
                        {
-                           com::framework::Simulation::create(createInitialState, VIRTUAL_WIDTH, VIRTUAL_HEIGHT,
+                           com::framework::Simulation::create([] { return std::make_shared<states::Menu>(); }, VIRTUAL_WIDTH, VIRTUAL_HEIGHT,
                                                               ANTI_ALIASING);
                        });
 }

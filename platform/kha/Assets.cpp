@@ -13,10 +13,23 @@
 namespace kha
 {
 
-AssetList<Image> Assets::images;
-AssetList<Sound> Assets::sounds;
-AssetList<internal::BytesBlob> Assets::blobs;
-AssetList<Kravur> Assets::fonts;
+namespace
+{
+
+void loadVideo(const std::string& name, const std::function<void(std::shared_ptr<Video>)>&, const Assets::Failed&)
+{
+    throw lang::Error(lang::cat("No video asset named ", name));
+}
+
+void unloadVideo(const std::string&) {}
+
+} // namespace
+
+AssetList<Image> Assets::images{&Assets::loadImage, &Assets::unloadImage};
+AssetList<Sound> Assets::sounds{&Assets::loadSound, &Assets::unloadSound};
+AssetList<internal::BytesBlob> Assets::blobs{&Assets::loadBlob, &Assets::unloadBlob};
+AssetList<Kravur> Assets::fonts{&Assets::loadFont, &Assets::unloadFont};
+AssetList<Video> Assets::videos{&loadVideo, &unloadVideo};
 
 namespace
 {
@@ -187,6 +200,7 @@ void Assets::reset()
     sounds.clear();
     blobs.clear();
     fonts.clear();
+    videos.clear();
 }
 
 } // namespace kha

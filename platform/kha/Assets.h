@@ -3,6 +3,7 @@
 #include "kha/AssetDescription.h"
 #include "kha/AssetList.h"
 #include "kha/Sound.h"
+#include "kha/Video.h"
 #include "kha/internal/BytesBlob.h"
 
 #include <cstdint>
@@ -31,6 +32,8 @@ public:
     static AssetList<Sound> sounds;
     static AssetList<internal::BytesBlob> blobs;
     static AssetList<Kravur> fonts;
+    // The platform plays no video: the list stays empty.
+    static AssetList<Video> videos;
 
     static void loadImage(const std::string& name, const std::function<void(std::shared_ptr<Image>)>& done,
                           const Failed& failed = nullptr);
@@ -55,7 +58,7 @@ public:
     static std::shared_ptr<internal::BytesBlob> loadBlobFromDescription(const AssetDescription& description);
     static std::shared_ptr<Kravur> loadFontFromDescription(const AssetDescription& description);
 
-    // Empties every list (tests start fresh).
+    // Empties every list, members included (tests start fresh).
     static void reset();
 };
 
