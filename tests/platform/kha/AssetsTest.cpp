@@ -180,9 +180,9 @@ TEST_F(AssetFiles, MissingBlobsAndUnknownNamesRaiseErrors)
     EXPECT_NE(kit::errorOf([] { Assets::loadBlob("not_listed", nullptr); }).find("not_listed"), std::string::npos);
 }
 
-TEST(AssetList, KeepsDeclarationOrderAndReplacesDescriptionsByName)
+TEST_F(AssetFiles, ListsKeepDeclarationOrderAndReplaceDescriptionsByName)
 {
-    kha::AssetList<kha::internal::BytesBlob> list;
+    auto& list = Assets::blobs;
     list.add({"b", {"b.swf"}, "blob", 0, 0});
     list.add({"a", {"a.swf"}, "blob", 0, 0});
     list.add({"b", {"other.swf"}, "blob", 0, 0});

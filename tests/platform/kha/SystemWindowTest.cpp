@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would break its declarations.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,20 +27,49 @@ Window findWindow(Display* display, const std::string& title)
     }
     for (unsigned int index = 0; index < count && !found; ++index)
     {
-        char* name = nullptr;
-        if (XFetchName(display, children[index], &name) && name)
+        // WM_NAME as stored (SDL's message box stores it as UTF-8, which XFetchName does not return).
+        XTextProperty name{};
+        if (XGetWMName(display, children[index], &name) && name.value)
         {
             XWindowAttributes attributes;
-            if (title == name && XGetWindowAttributes(display, children[index], &attributes) &&
+            std::string text(reinterpret_cast<const char*>(name.value), name.nitems);
+            if (title == text && XGetWindowAttributes(display, children[index], &attributes) &&
                 attributes.map_state == IsViewable)
             {
                 found = children[index];
             }
-            XFree(name);
+            XFree(name.value);
         }
     }
     XFree(children);
     return found;
+}
+
+// What a window manager sends when the user closes a window.
+void closeWindow(Display* display, Window window)
+{
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
+}
+
+// Waits for a viewable top-level window of that title while the child runs; 0 when none came.
+Window awaitWindow(Display* display, kit::Subprocess& child, const std::string& title)
+{
+    Window window = 0;
+    auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!window && child.running() && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(50ms);
+        window = findWindow(display, title);
+    }
+    return window;
 }
 
 // The program on the X server that scripts/test.sh starts (1280 by 720, no window manager): its window
@@ -56,13 +86,7 @@ TEST(SystemWindow, GameWindowCoversTheDisplayRunsAndClosesCleanly)
 
     kit::Subprocess child(ZV_PLATFORM_PROBE, {{"ZV_PROBE", "window"}, {"SDL_VIDEODRIVER", std::nullopt},
                                               {"SDL_AUDIODRIVER", "dummy"}});
-    Window window = 0;
-    auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (!window && child.running() && std::chrono::steady_clock::now() < deadline)
-    {
-        std::this_thread::sleep_for(50ms);
-        window = findWindow(display, "ZORVELANTIS");
-    }
+    Window window = awaitWindow(display, child, "ZORVELANTIS");
     ASSERT_NE(window, 0u) << "no window titled ZORVELANTIS; stderr: " << child.err();
 
     std::this_thread::sleep_for(3s);
@@ -77,15 +101,7 @@ TEST(SystemWindow, GameWindowCoversTheDisplayRunsAndClosesCleanly)
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
 
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
+    closeWindow(display, window);
 
     EXPECT_EQ(child.wait(30s), 0) << child.err();
     XCloseDisplay(display);
@@ -94,6 +110,30 @@ TEST(SystemWindow, GameWindowCoversTheDisplayRunsAndClosesCleanly)
     // Three seconds of a running loop: many frames and, at 1/60 s a tick, many ticks.
     EXPECT_GT(frames, 30);
     EXPECT_GT(ticks, 30);
+}
+
+// With a display the fatal paths show SDL's message box, and the program ends with code 1 once it is closed.
+TEST(SystemWindow, FatalPathsShowTheirBoxAndExitWithCodeOne)
+{
+    const char* displayName = std::getenv("DISPLAY");
+    if (displayName == nullptr)
+    {
+        GTEST_SKIP() << "no X display (run under xvfb-run)";
+    }
+    Display* display = XOpenDisplay(displayName);
+    ASSERT_NE(display, nullptr);
+    const std::pair<std::string, std::string> cases[] = {{"missing-sound", "Error"}, {"error", "Exception"}};
+    for (const auto& [probe, caption] : cases)
+    {
+        SCOPED_TRACE(probe);
+        kit::Subprocess child(ZV_PLATFORM_PROBE, {{"ZV_PROBE", probe}, {"SDL_VIDEODRIVER", std::nullopt},
+                                                  {"SDL_AUDIODRIVER", "dummy"}});
+        Window box = awaitWindow(display, child, caption);
+        ASSERT_NE(box, 0u) << "no box captioned " << caption << "; stderr: " << child.err();
+        closeWindow(display, box);
+        EXPECT_EQ(child.wait(30s), 1) << child.err();
+    }
+    XCloseDisplay(display);
 }
 
 } // namespace
