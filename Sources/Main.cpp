@@ -42,7 +42,7 @@ void Main::main()
     kha::System::start(options,
                        [](const std::shared_ptr<kha::Window>&)
                        {
-                           com::framework::Simulation::create([] { return std::make_shared<states::Menu>(); }, VIRTUAL_WIDTH, VIRTUAL_HEIGHT,
-                                                              ANTI_ALIASING);
+                           com::framework::Simulation::create([] { return std::make_shared<states::Menu>(); },
+                                                              VIRTUAL_WIDTH, VIRTUAL_HEIGHT, ANTI_ALIASING);
                        });
 }

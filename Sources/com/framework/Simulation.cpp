@@ -38,8 +38,8 @@ void updateScreenScale(double virtualWidth, double virtualHeight)
 
 } // namespace
 
-std::shared_ptr<Simulation> Simulation::create(StateFactory initialState, int32_t virtualWidth,
-                                               int32_t virtualHeight, int32_t antiAliasing)
+std::shared_ptr<Simulation> Simulation::create(StateFactory initialState, int32_t virtualWidth, int32_t virtualHeight,
+                                               int32_t antiAliasing)
 {
     auto simulation = std::make_shared<Simulation>(std::move(initialState), virtualWidth, virtualHeight);
     i = simulation;

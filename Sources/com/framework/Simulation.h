@@ -37,8 +37,8 @@ public:
 
     // Builds the simulation, stores it in i, starts input, the renderer and the sound manager, constructs the
     // initial state as the pending change and registers the tick and the render function.
-    static std::shared_ptr<Simulation> create(StateFactory initialState, int32_t virtualWidth,
-                                              int32_t virtualHeight, int32_t antiAliasing = 0);
+    static std::shared_ptr<Simulation> create(StateFactory initialState, int32_t virtualWidth, int32_t virtualHeight,
+                                              int32_t antiAliasing = 0);
 
     Simulation(StateFactory initialState, int32_t virtualWidth, int32_t virtualHeight);
     Simulation(const Simulation&) = delete;

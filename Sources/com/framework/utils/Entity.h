@@ -51,11 +51,10 @@ public:
     void clear();
 
     // A child of class T revived from limbo, or a new one appended when the pool holds none of that class.
-    template <class T>
-    std::shared_ptr<T> recycle()
+    template <class T> std::shared_ptr<T> recycle()
     {
-        if (auto revived = std::dynamic_pointer_cast<T>(reviveFromLimbo([](const Entity& e)
-                                                                         { return dynamic_cast<const T*>(&e); })))
+        if (auto revived = std::dynamic_pointer_cast<T>(
+                reviveFromLimbo([](const Entity& e) { return dynamic_cast<const T*>(&e); })))
         {
             return revived;
         }
@@ -74,8 +73,7 @@ public:
                        const std::optional<std::string>& args = std::nullopt);
 
 private:
-    template <class Match>
-    std::shared_ptr<Entity> reviveFromLimbo(Match matches)
+    template <class Match> std::shared_ptr<Entity> reviveFromLimbo(Match matches)
     {
         if (mChildrenInLimbo <= 0)
         {

@@ -308,9 +308,9 @@ TEST_F(SimulationTest, StateChangeRunsInItsExactOrder)
     com::soundLib::SoundManager::map["music"] = nullptr;
     states["A"]->onUpdate = [&] { states["A"]->changeState(makeState("B")); };
 
-    EXPECT_EQ(frame(), (Log{"update A", "destroy A after the sounds were forgotten", "resource unload A",
-                            "clear H1 on S1", "clear H2 on S1", "load B on S2", "resource load B", "init B with S2",
-                            "render"}));
+    EXPECT_EQ(frame(),
+              (Log{"update A", "destroy A after the sounds were forgotten", "resource unload A", "clear H1 on S1",
+                   "clear H2 on S1", "load B on S2", "resource load B", "init B with S2", "render"}));
     EXPECT_EQ(simulation.mCurrentState, states["B"]);
     EXPECT_EQ(simulation.mResources->resources.size(), 1u);
     EXPECT_FALSE(simulation.mChangeState);
@@ -375,8 +375,7 @@ TEST_F(SimulationTest, ChangeRequestedBetweenTicksIsCarriedOutAtTheEndOfTheNextT
     start();
     settle();
     // A listener runs between frames.
-    kha::input::Keyboard::get()->notify([&](int32_t) { Simulation::i->changeState(makeState("B")); }, nullptr,
-                                        nullptr);
+    kha::input::Keyboard::get()->notify([&](int32_t) { Simulation::i->changeState(makeState("B")); }, nullptr, nullptr);
     kha::input::Keyboard::get()->sendDownEvent(32);
     EXPECT_EQ(frame(), (Log{"update A", "destroy A after the sounds were forgotten", "resource unload A",
                             "load B on S2", "resource load B", "init B with S2", "render"}));

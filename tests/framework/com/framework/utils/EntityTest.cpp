@@ -74,10 +74,7 @@ TEST(Entity, ChildDeadAfterItsOwnUpdateIsDestroyedAtOnceAndRemovedAfterThePass)
     Tree tree(3);
     bool stillListedWhenSiblingRuns = false;
     tree.kids[0]->onTick = [](Recorder& self) { self.mIsDead = true; };
-    tree.kids[1]->onTick = [&](Recorder&)
-    {
-        stillListedWhenSiblingRuns = tree.root.mChildren.size() == 3;
-    };
+    tree.kids[1]->onTick = [&](Recorder&) { stillListedWhenSiblingRuns = tree.root.mChildren.size() == 3; };
 
     tree.root.update(1.0 / 60);
 
@@ -261,7 +258,8 @@ TEST(Entity, NotifyTracesTheUnhandledMessage)
     Entity::notify(nullptr, "hit", "3");
     Entity::notify(nullptr, "hit", std::nullopt);
     lang::setTraceSink(previous);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Unhandled message: hit, args: 3", "Unhandled message: hit, args: null"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Unhandled message: hit, args: 3", "Unhandled message: hit, args: null"}));
 }
 
 } // namespace
