@@ -158,6 +158,11 @@ void Simulation::loadState(std::shared_ptr<utils::State> state)
 
 void Simulation::finishUpload()
 {
+    // With manual loading other code calls this; before the first change there is no state to start.
+    if (!mCurrentState)
+    {
+        return;
+    }
     initialized = true;
     mCurrentState->stage = gEngine::GEngine::i->mStage;
     mCurrentState->init();

@@ -421,6 +421,8 @@ TEST_F(SimulationTest, UninitialisedStateIsNeitherUpdatedNorDrawnAndInputIsKept)
 {
     start();
     Simulation::i->set_manualLoad(true);
+    Simulation::i->finishUpload();
+    EXPECT_FALSE(Simulation::i->initialized);
     EXPECT_TRUE(Simulation::i->mResources->keepData);
     kha::input::Keyboard::get()->sendDownEvent(65);
 
