@@ -1,1 +1,243 @@
+#include "extraSwf/swfDecoder/ShapeReader.h"
+
+#include "extraSwf/swfDecoder/format/RecordReader.h"
+#include "extraSwf/swfDecoder/kit/PolyTools.h"
+#include "extraSwf/swfDecoder/kit/RamerDouglasPeucker.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace extraSwf::swfDecoder
+{
+namespace
+{
+
+using namespace format;
+using kit::Point;
+
+StyleChangeRecord change(std::optional<std::pair<int32_t, int32_t>> move, std::optional<int32_t> fill0,
+                         std::optional<int32_t> fill1 = std::nullopt, std::optional<int32_t> line = std::nullopt)
+{
+    StyleChangeRecord record;
+    if (move)
+    {
+        record.moveTo = StyleChangeRecord::MoveTo{move->first, move->second};
+    }
+    record.fillStyle0 = fill0;
+    record.fillStyle1 = fill1;
+    record.lineStyle = line;
+    return record;
+}
+
+ShapeWithStyle shapeOf(std::vector<ShapeRecord> records)
+{
+    ShapeWithStyle shape;
+    shape.fillStyles.resize(3);
+    shape.lineStyles.resize(2);
+    shape.shapeRecords = std::move(records);
+    return shape;
+}
+
+const Segment& onlySegment(const Path& path)
+{
+    EXPECT_EQ(path.size(), 1u);
+    return path.at(0);
+}
+
+TEST(ShapeReader, OnlyAnEndRecordGivesOneEmptyGroup)
+{
+    const ShapeWithStyle shape = shapeOf({EndShapeRecord{}});
+    const auto groups = ShapeReader::readPaths(shape, 0.0, 0.1);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_TRUE(groups[0].paths.empty());
+    EXPECT_TRUE(groups[0].lines.empty());
+    EXPECT_EQ(groups[0].fillStyles, &shape.fillStyles);
+    const auto info = ShapeReader::buildShapeInfo(groups, 3);
+    EXPECT_EQ(info->id, 3);
+    EXPECT_TRUE(info->vertexs.empty() && info->indexes.empty() && info->colors.empty());
+    EXPECT_EQ(info->vertexCount, 0);
+    EXPECT_EQ(info->indexCount, 0);
+}
+
+TEST(ShapeReader, AnEdgeIsRecordedForEveryActiveStyleAndFillOneReversed)
+{
+    const ShapeWithStyle shape = shapeOf({change({{0, 0}}, 1, 2, 1), StraightEdgeRecord{10, 0},
+                                          StraightEdgeRecord{0, 10}, EndShapeRecord{}});
+    const auto groups = ShapeReader::readPaths(shape, 0.0, 0.1);
+    const GroupProxy& g = groups.at(0);
+    EXPECT_EQ(g.materialsId, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(g.linesId, std::vector<int32_t>{1});
+    const Segment forward = {{0, 0}, {10, 0}, {10, 10}};
+    const Segment backward = {{10, 10}, {10, 0}, {0, 0}};
+    EXPECT_EQ(onlySegment(g.paths[0]), forward);
+    EXPECT_EQ(onlySegment(g.paths[1]), backward);
+    EXPECT_EQ(onlySegment(g.lines[0]), forward);
+}
+
+TEST(ShapeReader, SegmentsMeetingEndToStartAreMerged)
+{
+    // A square drawn one edge a segment (a style change with only a move-to between them) closes into
+    // one contour of five points, first equal to last.
+    const ShapeWithStyle square = shapeOf({change({{0, 0}}, 1), StraightEdgeRecord{100, 0}, change({{100, 0}}, {}),
+                                           StraightEdgeRecord{0, 100}, change({{100, 100}}, {}),
+                                           StraightEdgeRecord{-100, 0}, change({{0, 100}}, {}),
+                                           StraightEdgeRecord{0, -100}, EndShapeRecord{}});
+    const Segment contour = onlySegment(ShapeReader::readPaths(square, 0.0, 0.1).at(0).paths.at(0));
+    EXPECT_EQ(contour, (Segment{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}));
+
+    std::vector<Path> paths = {{{{2, 0}, {3, 0}}, {{1, 0}, {2, 0}}, {}, {{7, 7}}}};
+    ShapeReader::mergePaths(paths);
+    ASSERT_EQ(paths[0].size(), 2u);
+    EXPECT_EQ(paths[0][0], (Segment{{1, 0}, {2, 0}, {3, 0}}));
+    EXPECT_EQ(paths[0][1], (Segment{{7, 7}}));
+}
+
+TEST(ShapeReader, StyleSlotsFollowTheStyleChanges)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<ShapeRecord> records;
+        std::size_t fillPaths;
+        std::size_t points;
+    };
+    const Case cases[] = {
+        {"fill index 0 deactivates the slot",
+         {change({{0, 0}}, 1), StraightEdgeRecord{5, 0}, change({}, 0), StraightEdgeRecord{5, 0}, EndShapeRecord{}},
+         1, 2},
+        {"edges before any style are not recorded",
+         {change({{0, 0}}, {}), StraightEdgeRecord{5, 0}, EndShapeRecord{}}, 0, 0},
+        {"a style change without content changes nothing",
+         {change({{0, 0}}, 1), StraightEdgeRecord{5, 0}, StyleChangeRecord{}, StraightEdgeRecord{5, 0},
+          EndShapeRecord{}},
+         1, 3},
+        {"segments in progress without an end record are lost",
+         {change({{0, 0}}, 1), StraightEdgeRecord{5, 0}}, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const ShapeWithStyle shape = shapeOf(c.records);
+        const GroupProxy g = ShapeReader::readPaths(shape, 0.0, 0.1).at(0);
+        ASSERT_EQ(g.paths.size(), c.fillPaths);
+        if (c.fillPaths > 0)
+        {
+            EXPECT_EQ(onlySegment(g.paths[0]).size(), c.points);
+        }
+    }
+}
+
+TEST(ShapeReader, NewStylesStartAGroupThatUsesTheRecordsOwnMoveAndStyles)
+{
+    // The hand-computed shape of the reader's tests: red square edge, then new styles with a move to
+    // (20, 20) and fill style 1 of the new arrays, then an edge down.
+    const std::vector<uint8_t> bytes = {0x01, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x10, 0x0C, 0xA0, 0x07, 0x4A,
+                                        0x80, 0x26, 0x65, 0x14, 0x80, 0x01, 0x00, 0x00, 0xFF, 0x00, 0x01,
+                                        0x14, 0x00, 0x00, 0x00, 0xFF, 0x11, 0xD2, 0x02, 0x80, 0x00};
+    ByteReader in(bytes, "shape");
+    const ShapeWithStyle shape = RecordReader::readShapeWithStyle(in, 2);
+    const auto groups = ShapeReader::readPaths(shape, 0.0, 0.1);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(onlySegment(groups[0].paths.at(0)), (Segment{{0, 0}, {20, 0}}));
+    ASSERT_EQ(groups[1].materialsId, std::vector<int32_t>{1});
+    EXPECT_EQ(groups[1].fillStyles->at(0).color, (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(onlySegment(groups[1].paths.at(0)), (Segment{{20, 20}, {20, 40}}));
+    EXPECT_TRUE(groups[1].lines.empty());
+}
+
+TEST(ShapeReader, CurveFlatteningPointCounts)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char* what;
+        Point p0, c, a;
+        double scale;
+        int32_t n;
+    };
+    const Case cases[] = {
+        {"straight, chord and hull 200", {0, 0}, {100, 0}, {200, 0}, 0.1, 20},
+        {"one point", {0, 0}, {100, 0}, {200, 0}, 0.0075, 1},
+        {"below one point", {0, 0}, {100, 0}, {200, 0}, 0.004, 0},
+        {"sharp bend: about chord / 2", {0, 0}, {1000, 0}, {10, 0}, 1.0, 5},
+        {"back to the start", {0, 0}, {100, 100}, {0, 0}, 0.1, 0},
+        {"three equal points", {5, 5}, {5, 5}, {5, 5}, 0.1, 0},
+        {"negative scale", {0, 0}, {100, 0}, {200, 0}, -1.0, 0},
+        {"scale not a number", {0, 0}, {100, 0}, {200, 0}, nan, 0},
+        {"infinite scale", {0, 0}, {100, 0}, {200, 0}, std::numeric_limits<double>::infinity(), 0},
+        {"capped", {0, 0}, {100, 0}, {200, 0}, 1e12, ShapeReader::maxCurvePoints},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShapeReader::curvePointCount(c.p0, c.c, c.a, c.scale), c.n);
+    }
+    EXPECT_DOUBLE_EQ(ShapeReader::curveRatio({0, 0}, {100, 0}, {200, 0}), 200.0);
+    EXPECT_EQ(ShapeReader::LERP(2.0, 4.0, 0.25), 2.5);
+}
+
+TEST(ShapeReader, CurvesAreSampledAtIOverNPlusTwoThenTheAnchor)
+{
+    // A straight "curve" with its control point in the middle moves along x at 200 t.
+    const ShapeWithStyle shape =
+        shapeOf({change({{0, 0}}, 1), CurvedEdgeRecord{100, 0, 100, 0}, StraightEdgeRecord{0, 7}, EndShapeRecord{}});
+    const Segment s = onlySegment(ShapeReader::readPaths(shape, 0.0, 0.1).at(0).paths.at(0));
+    ASSERT_EQ(s.size(), 1u + 20u + 1u + 1u);
+    for (int32_t i = 1; i <= 20; ++i)
+    {
+        EXPECT_NEAR(s[static_cast<std::size_t>(i)].x, 200.0 * i / 22.0, 1e-9);
+        EXPECT_EQ(s[static_cast<std::size_t>(i)].y, 0.0);
+    }
+    EXPECT_EQ(s[21], (Point{200, 0}));
+    EXPECT_EQ(s[22], (Point{200, 7})) << "the pen moved by both deltas";
+
+    const ShapeWithStyle one = shapeOf({change({{0, 0}}, 1), CurvedEdgeRecord{100, 0, 100, 0}, EndShapeRecord{}});
+    const Segment third = onlySegment(ShapeReader::readPaths(one, 0.0, 0.0075).at(0).paths.at(0));
+    ASSERT_EQ(third.size(), 3u);
+    EXPECT_NEAR(third[1].x, 200.0 / 3.0, 1e-9);
+}
+
+TEST(ShapeReader, SimplificationKeepsEndsAndClosedLoops)
+{
+    // A near-straight run with a bump of 2 twips: gone at epsilon 4, kept at 0, for fills and lines alike.
+    const ShapeWithStyle shape = shapeOf({change({{0, 0}}, 1, {}, 1), StraightEdgeRecord{50, 2},
+                                          StraightEdgeRecord{50, -2}, EndShapeRecord{}});
+    const GroupProxy kept = ShapeReader::readPaths(shape, 0.0, 0.1).at(0);
+    const GroupProxy simplified = ShapeReader::readPaths(shape, 4.0, 0.1).at(0);
+    EXPECT_EQ(onlySegment(kept.paths[0]).size(), 3u);
+    EXPECT_EQ(onlySegment(simplified.paths[0]), (Segment{{0, 0}, {100, 0}}));
+    EXPECT_EQ(onlySegment(simplified.lines[0]), (Segment{{0, 0}, {100, 0}}));
+
+    // Ends that coincide measure the distance to that point: the loop keeps its far corners.
+    const Segment loop = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
+    const Segment out = kit::RamerDouglasPeucker::simplify(loop, 4.0);
+    EXPECT_GE(out.size(), 4u);
+    EXPECT_EQ(out.front(), loop.front());
+    EXPECT_EQ(out.back(), loop.back());
+
+    // Every dropped point of a long wiggle lies within epsilon of the kept line around it.
+    Segment wiggle;
+    for (int32_t i = 0; i < 3000; ++i)
+    {
+        wiggle.push_back({i * 3.0, std::sin(i * 0.05) * 40.0 + (i % 2) * 3.0});
+    }
+    const Segment thin = kit::RamerDouglasPeucker::simplify(wiggle, 4.0);
+    EXPECT_LT(thin.size(), wiggle.size() / 4);
+    std::size_t next = 0;
+    for (const Point& p : wiggle)
+    {
+        if (next < thin.size() && p == thin[next])
+        {
+            ++next;
+            continue;
+        }
+        ASSERT_GT(next, 0u);
+        EXPECT_LE(kit::PolyTools::distanceToSegment(p, thin[next - 1], thin[next]), 4.0);
+    }
+    EXPECT_EQ(kit::RamerDouglasPeucker::simplify(wiggle, 100.0).size(), 2u);
+}
+
+} // namespace
+} // namespace extraSwf::swfDecoder

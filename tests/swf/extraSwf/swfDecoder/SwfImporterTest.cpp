@@ -1,1 +1,163 @@
+#include "extraSwf/swfDecoder/SwfImporter.h"
+
+#include "lang/Error.h"
+#include "swf/SwfBytes.h"
+
 #include <gtest/gtest.h>
+
+namespace extraSwf::swfDecoder
+{
+namespace
+{
+
+using namespace swftest;
+
+SwfImporter import(const Bytes& tags)
+{
+    SwfImporter importer;
+    importer.decode(movie(tags), 4.0, 0.1, [](SwfImporter& done) { EXPECT_TRUE(done.finishReadingTags); });
+    return importer;
+}
+
+std::string errorOf(const Bytes& tags)
+{
+    try
+    {
+        import(tags);
+    }
+    catch (const lang::Error& error)
+    {
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST(SwfImporter, TwoPassesKnowClipsAndButtonsBeforeTheyAreDefined)
+{
+    const SwfImporter importer = import(concat({
+        defineSprite(10, 1, {placeObject2(1, 11), placeObject2(2, 30), showFrame()}),
+        defineSprite(11, 1, {frameLabel("inner"), showFrame()}),
+        defineButton2(30, {{0x01, 40, 1}}),
+        placeObject2(1, 10, Matrix{}, "outer"),
+        showFrame(),
+    }));
+    EXPECT_EQ(importer.FPS, 6144);
+    ASSERT_EQ(importer.sprites.size(), 4u);
+    EXPECT_EQ(importer.sprites[0]->id, -1);
+    EXPECT_EQ(importer.sprites[1]->id, 10);
+    EXPECT_EQ(importer.sprites[2]->id, 11);
+    EXPECT_EQ(importer.sprites[3]->id, 30);
+
+    const Frame& clipFrame = *importer.sprites[1]->frames.at(0);
+    EXPECT_EQ(clipFrame.shapeProxys[0]->type, PlaceType::Sprite) << "clip 11 is defined after its placement";
+    EXPECT_EQ(clipFrame.shapeProxys[1]->type, PlaceType::Button);
+    ASSERT_EQ(clipFrame.currentMovieClips.size(), 2u);
+    EXPECT_EQ(clipFrame.currentMovieClips[1]->type, PlaceType::Button);
+
+    EXPECT_EQ(importer.sprites[2]->frames.at(0)->labels, std::vector<std::string>{"inner"});
+    EXPECT_FALSE(importer.sprites[0]->frames.at(0)->labels) << "a clip's label stays in the clip";
+    EXPECT_EQ(importer.sprites[0]->frames.at(0)->currentMovieClips.at(0)->instanceName, "outer");
+}
+
+TEST(SwfImporter, NestedDefinitionsComeBeforeTheirHolder)
+{
+    const SwfImporter importer = import(concat({
+        defineSprite(1, 1, {defineSprite(2, 1, {showFrame()}), placeObject2(1, 2), showFrame()}),
+    }));
+    ASSERT_EQ(importer.sprites.size(), 3u);
+    EXPECT_EQ(importer.sprites[1]->id, 2);
+    EXPECT_EQ(importer.sprites[2]->id, 1);
+    EXPECT_EQ(importer.sprites[2]->frames.at(0)->shapeProxys.at(0)->type, PlaceType::Sprite);
+    EXPECT_TRUE(importer.sprites[0]->frames.empty()) << "only show-frames: no frames";
+}
+
+TEST(SwfImporter, ButtonStatesBecomeFrames)
+{
+    struct Case
+    {
+        const char* what;
+        Bytes button;
+        std::vector<std::size_t> instancesPerFrame;
+    };
+    const Case cases[] = {
+        {"all four states", defineButton2(30, {{0x0F, 1, 1}}), {1, 1, 1, 1}},
+        {"up and hit only", defineButton2(30, {{0x01, 1, 1}, {0x08, 2, 2}}), {1, 0, 0, 1}},
+        {"hit only", defineButton2(30, {{0x08, 2, 2}}), {1}},
+        {"over first", defineButton2(30, {{0x02, 1, 1}}), {1, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const SwfImporter importer = import(c.button);
+        ASSERT_EQ(importer.sprites.size(), 2u);
+        const Sprite& button = *importer.sprites[1];
+        EXPECT_EQ(button.id, 30);
+        ASSERT_EQ(button.frames.size(), c.instancesPerFrame.size());
+        for (std::size_t f = 0; f < button.frames.size(); ++f)
+        {
+            EXPECT_EQ(button.frames[f]->shapeProxys.size(), c.instancesPerFrame[f]) << "frame " << f;
+        }
+    }
+}
+
+TEST(SwfImporter, HitAreaShapesAreConvertedOnceAndKept)
+{
+    SwfImporter importer;
+    std::vector<int32_t> handed;
+    importer.decode(movie(concat({defineButton2(30, {{0x09, 5, 1}}), defineButton2(31, {{0x08, 5, 1}}),
+                                  defineRectShape(4, 0, 0, 10, 10), defineRectShape(5, 0, 0, 20, 20)})),
+                    0.0, 0.1, [](SwfImporter&) {},
+                    [&](const std::shared_ptr<ShapeInfo>& shape) { handed.push_back(shape->id); });
+    EXPECT_EQ(handed, (std::vector<int32_t>{4, 5}));
+    EXPECT_TRUE(importer.shapes.empty()) << "the callback takes every shape";
+    ASSERT_EQ(importer.shapesHit.size(), 1u);
+    EXPECT_EQ(importer.shapesHit[0]->id, 5);
+    EXPECT_EQ(importer.shapesHit[0]->bounds, (format::Rect{0, 20, 0, 20}));
+    EXPECT_EQ(importer.shapesNeeded, std::vector<int32_t>{5});
+
+    const SwfImporter kept = import(concat({defineRectShape(4, 0, 0, 10, 10), defineRectShape(5, 0, 0, 20, 20)}));
+    ASSERT_EQ(kept.shapes.size(), 2u);
+    EXPECT_EQ(kept.shapes[0]->id, 4);
+    EXPECT_EQ(kept.shapes[1]->id, 5);
+}
+
+TEST(SwfImporter, RemovalsOfClipsAreRecordedAndOfShapesNot)
+{
+    const SwfImporter importer = import(concat({
+        defineRectShape(1, 0, 0, 10, 10),
+        defineSprite(2, 1, {showFrame()}),
+        placeObject2(1, 1),
+        placeObject2(2, 2),
+        showFrame(),
+        removeObject2(1),
+        removeObject2(2),
+        showFrame(),
+    }));
+    const Frame& after = *importer.sprites[0]->frames.at(1);
+    EXPECT_TRUE(after.shapeProxys.empty());
+    ASSERT_EQ(after.movieclipRemove.size(), 1u);
+    EXPECT_EQ(after.movieclipRemove[0]->id, 2);
+    EXPECT_EQ(after.movieclipRemove[0]->depth, 2);
+    EXPECT_TRUE(after.currentMovieClips.empty());
+}
+
+TEST(SwfImporter, ErrorsEndTheImport)
+{
+    EXPECT_EQ(errorOf(concat({removeObject2(1)})), "cant remove instance");
+    EXPECT_EQ(errorOf(concat({placeObject2(1, 1), removeObject2(2)})), "cant remove instance");
+    SwfImporter importer;
+    EXPECT_THROW(importer.decode(movie({}), 4.0, 0.1, nullptr), lang::Error);
+    EXPECT_THROW(importer.getSprite(77), lang::Error);
+}
+
+TEST(SwfImporter, PlacementsOfOtherCharactersAreShapes)
+{
+    const SwfImporter importer = import(concat({placeObject2(1, 123, std::nullopt), showFrame()}));
+    const PlaceDisplay& instance = *importer.sprites[0]->frames.at(0)->shapeProxys.at(0);
+    EXPECT_EQ(instance.type, PlaceType::Shape);
+    EXPECT_EQ(instance.id, 123);
+    EXPECT_EQ(instance.matrix, format::MatrixRecord{}) << "no matrix places at the identity";
+}
+
+} // namespace
+} // namespace extraSwf::swfDecoder
