@@ -156,7 +156,7 @@ TEST_F(SwfDrawing, BlendPresetsOfTheClip)
     } cases[] = {
         {"default: over", 0, {128, 128, 178, 255}},
         {"none: replaces", 1, {128, 128, 128, 128}},
-        {"add: sums", 2, {128, 128, 228, 255}},
+        {"add: source times its alpha plus the target", 2, {64, 64, 164, 255}},
     };
     for (const auto& c : cases)
     {
