@@ -278,3 +278,56 @@ TEST_F(FilterTest, GroupThatDrewNothingDrawsNoPass)
         EXPECT_EQ(GEngine::i->currentCanvasId(), GEngine::i->mTempBufferID);
     }
 }
+
+TEST_F(FilterTest, TwoPaintersInAPassHandTheirTargetsBack)
+{
+    auto layer = std::make_shared<Layer>();
+    layer->filter = std::make_shared<Filter>(painters({ShMirage::create(), ShMirage::create()}));
+    auto sprite = split(kRed, kGreen, 100, 50);
+    sprite->x = 20;
+    sprite->y = 30;
+    layer->addChild(sprite);
+    for (int32_t frame = 0; frame < 2; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        clearBuffer(kha::Color(kha::Color::Blue));
+        GEngine::drawCount = 0;
+        draw(*layer);
+        finish();
+        EXPECT_EQ(GEngine::drawCount, 3) << "the group, the first painter into a second target, the second painter";
+        EXPECT_EQ(at(20, 30), kRed);
+        EXPECT_EQ(at(119, 79), kGreen);
+        EXPECT_EQ(at(19, 30), kBlue);
+        EXPECT_EQ(at(120, 80), kBlue);
+        EXPECT_EQ(GEngine::i->renderTargetPool.targets.size(), 2u) << "targets are reused frame after frame";
+        EXPECT_TRUE(poolIsFree());
+    }
+}
+
+TEST_F(FilterTest, EnclosingClipLimitsTheDrawnAreaInVirtualPixels)
+{
+    GEngine::i->createBuffer(1920, 1080);
+    auto clip = std::make_shared<Layer>();
+    clip->set_drawArea(std::make_shared<MinMax>(MinMax::from(0, 0, 640, 360)));
+    auto filtered = std::make_shared<Layer>();
+    filtered->filter = std::make_shared<Filter>(painters({ShMirage::create()}));
+    auto child = split(kRed, kGreen, 100, 100);
+    child->x = 600;
+    child->y = 300;
+    filtered->addChild(child);
+    clip->addChild(filtered);
+    clearBuffer(kha::Color(kha::Color::Blue));
+    draw(*clip);
+    finish();
+    const MinMax& area = filtered->filter->drawArea;
+    EXPECT_EQ(area.min.x, 600.0f);
+    EXPECT_EQ(area.min.y, 300.0f);
+    EXPECT_EQ(area.max.x, 640.0f);
+    EXPECT_EQ(area.max.y, 360.0f);
+    // Buffer pixels are 1.5 virtual ones: the child's red shows up to the clip's edge at 960, 540.
+    EXPECT_EQ(at(901, 451), kRed);
+    EXPECT_EQ(at(959, 539), kRed);
+    EXPECT_EQ(at(961, 539), kBlue);
+    EXPECT_EQ(at(959, 541), kBlue);
+    EXPECT_TRUE(poolIsFree());
+}
