@@ -1,0 +1,268 @@
+#include "swf/SwfGpuFixture.h"
+
+#include "kit/Errors.h"
+#include "lang/Trace.h"
+
+using namespace swfgpu;
+using authoring::Matrix;
+using authoring::Movie;
+using authoring::Timeline;
+
+namespace
+{
+
+constexpr int32_t kHead = 10; // four frames, labels "idle" (0) and "run" (2); places the eye
+constexpr int32_t kArm = 11;
+constexpr int32_t kLeg = 12;
+constexpr int32_t kEye = 13;
+
+// Main timeline of three frames at 30 fps: frames 0 and 1 place the head at depth 1 and the arm at depth 2;
+// frame 2 replaces the arm by a leg. Looping back to frame 0 brings the arm back.
+Movie creature()
+{
+    Movie movie;
+    movie.setFrameRate(30);
+    movie.defineShape(1, rectShape(0, 0, 10, 10, rgba(255, 0, 0)));
+    Timeline eye;
+    eye.place(1, 1, Matrix::translate(0, 0)).showFrame();
+    movie.defineSprite(kEye, eye);
+    Timeline head;
+    head.label("idle").place(1, 1, Matrix::translate(0, 0)).place(2, kEye, Matrix::translate(2, 2), "eye");
+    head.showFrame().showFrame().label("run").showFrame().showFrame();
+    movie.defineSprite(kHead, head);
+    Timeline limb;
+    limb.place(1, 1, Matrix::translate(0, 0)).showFrame().showFrame().showFrame().showFrame().showFrame();
+    movie.defineSprite(kArm, limb);
+    movie.defineSprite(kLeg, limb);
+    movie.main().place(1, kHead, Matrix::translate(100, 100), "head").place(2, kArm, Matrix::translate(0, 0), "arm");
+    movie.main().showFrame().showFrame().remove(2).place(2, kLeg, Matrix::translate(0, 0), "leg").showFrame();
+    return movie;
+}
+
+std::vector<std::string> childNames(const Sprite& clip)
+{
+    std::vector<std::string> names;
+    for (const auto& child : clip.children)
+    {
+        names.push_back(child->instanceName.value_or("?") + "@" + std::to_string(child->depth));
+    }
+    return names;
+}
+
+class SpritePlayback : public SwfGpuTest
+{
+protected:
+    void SetUp() override
+    {
+        SwfGpuTest::SetUp();
+        load("creature", creature());
+    }
+};
+
+} // namespace
+
+TEST_F(SpritePlayback, NewClipHasFrameZeroChildrenInPlacementOrder)
+{
+    Sprite clip("creature");
+    EXPECT_EQ((std::vector<std::string>{"head@1", "arm@2"}), childNames(clip));
+    EXPECT_EQ(kHead, clip.children[0]->baseSprite->id);
+    EXPECT_EQ(&clip, clip.children[0]->moviClipParent);
+    EXPECT_EQ((std::vector<std::string>{"eye@2"}), childNames(*clip.children[0]));
+    EXPECT_EQ(3, clip.timeline.totalFrames);
+}
+
+TEST_F(SpritePlayback, LoopKeepsTheSameChildAndReplacesAChangedDepth)
+{
+    Sprite clip("creature");
+    const auto head = clip.children[0];
+    const auto arm = clip.children[1];
+    const struct
+    {
+        int32_t frame;
+        std::vector<std::string> children;
+        int32_t headFrame;
+    } steps[] = {
+        {1, {"head@1", "arm@2"}, 1},
+        {2, {"head@1", "leg@2"}, 2},
+        {0, {"head@1", "arm@2"}, 3},
+        {1, {"head@1", "arm@2"}, 0},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.frame);
+        clip.update(1.0 / 30);
+        EXPECT_EQ(step.frame, clip.timeline.currentFrame);
+        EXPECT_EQ(step.children, childNames(clip));
+        EXPECT_EQ(head, clip.children[0]) << "kept across every frame and the loop";
+        EXPECT_EQ(step.headFrame, head->timeline.currentFrame) << "its own timeline keeps running";
+    }
+    EXPECT_NE(arm, clip.children[1]) << "the arm after the loop is a new instance";
+    EXPECT_EQ(kArm, clip.children[1]->baseSprite->id);
+    EXPECT_EQ(1, clip.children[1]->timeline.currentFrame) << "started at frame 0 one update ago";
+}
+
+TEST_F(SpritePlayback, TimelineCommandsReachTheFrameAtTheNextUpdate)
+{
+    Sprite clip("creature");
+    auto head = clip.getMovieClip("head");
+    head->timeline.playAnimation("run");
+    head->update(0);
+    EXPECT_EQ(2, head->timeline.currentFrame);
+    head->update(1.0 / 30);
+    head->update(1.0 / 30);
+    EXPECT_EQ(2, head->timeline.currentFrame) << "the label's range loops";
+
+    clip.timeline.gotoAndStop(2);
+    EXPECT_EQ((std::vector<std::string>{"head@1", "arm@2"}), childNames(clip)) << "not before the update";
+    clip.update(1.0 / 30);
+    EXPECT_EQ((std::vector<std::string>{"head@1", "leg@2"}), childNames(clip));
+    clip.update(1.0);
+    EXPECT_EQ(2, clip.timeline.currentFrame) << "stopped";
+
+    clip.timeline.gotoAndPlay(0);
+    clip.update(0);
+    EXPECT_EQ((std::vector<std::string>{"head@1", "arm@2"}), childNames(clip));
+    clip.update(1.0 / 30);
+    EXPECT_EQ(1, clip.timeline.currentFrame) << "playing again";
+
+    EXPECT_EQ("label jumpnot found", kit::errorOf([&] { head->timeline.playAnimation("jump"); }));
+}
+
+TEST_F(SpritePlayback, FramesAdvanceAtTheMovieRateUnderTheFixedTick)
+{
+    const struct
+    {
+        double fps;
+        int32_t frameRate;
+        std::vector<int32_t> framesPerTick;
+    } cases[] = {
+        {30, 7680, {0, 1, 1, 2, 2, 0, 0, 1}},
+        {24, 6144, {0, 0, 1, 1, 1, 2, 2, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fps);
+        Movie movie = creature();
+        movie.setFrameRate(c.fps);
+        load("rate", movie);
+        Sprite clip("rate");
+        EXPECT_EQ(c.frameRate, clip.data->frameRate);
+        EXPECT_DOUBLE_EQ(1.0 / c.fps, clip.timeline.frameRate);
+        std::vector<int32_t> frames;
+        for (size_t tick = 0; tick < c.framesPerTick.size(); ++tick)
+        {
+            clip.update(1.0 / 60);
+            frames.push_back(clip.timeline.currentFrame);
+        }
+        EXPECT_EQ(c.framesPerTick, frames);
+        SwfDB::get_i()->clear();
+        load("creature", creature());
+    }
+}
+
+TEST_F(SpritePlayback, GetMovieClipIgnoresCaseAndSearchesChildrenOnly)
+{
+    Sprite clip("creature");
+    EXPECT_EQ(clip.children[0], clip.getMovieClip("HEAD"));
+    EXPECT_EQ(clip.children[1], clip.getMovieClip("Arm"));
+    EXPECT_EQ(nullptr, clip.getMovieClip("eye")) << "a grandchild";
+    EXPECT_NE(nullptr, clip.getMovieClip("head")->getMovieClip("EYE"));
+    EXPECT_EQ(nullptr, clip.getMovieClip(""));
+    EXPECT_EQ(nullptr, clip.getMovieClipAt(-1));
+    EXPECT_EQ(nullptr, clip.getMovieClipAt(clip.totalChildren()));
+    EXPECT_EQ(clip.children[1], clip.getMovieClipAt(1));
+}
+
+TEST_F(SpritePlayback, UnknownMovieOrSymbolRaisesNamingIt)
+{
+    EXPECT_EQ("swf with name Creature not found. Make sure it's loaded", kit::errorOf([] { Sprite("Creature"); }));
+    EXPECT_EQ("swf creature has no symbol with id 99", kit::errorOf([] { Sprite("creature", 99); }));
+}
+
+TEST_F(SpritePlayback, InvisibleClipDrawsNothingButKeepsPlaying)
+{
+    auto clip = show("creature");
+    EXPECT_EQ(3, renderStage()) << "head, eye and arm shapes";
+    const com::helpers::MinMax drawn = clip->minMax;
+    clip->visible = false;
+    EXPECT_EQ(0, renderStage());
+    clip->update(1.0 / 30);
+    EXPECT_EQ(1, clip->timeline.currentFrame);
+    EXPECT_EQ(1, clip->children[0]->timeline.currentFrame);
+    EXPECT_EQ(drawn.min.x, clip->minMax.min.x);
+    EXPECT_EQ(drawn.max.y, clip->minMax.max.y);
+}
+
+TEST_F(SpritePlayback, ChildPlacedWithAddBlendDrawsWithTheAddPaintersAndTraces)
+{
+    Movie movie;
+    movie.defineShape(1, rectShape(0, 0, 10, 10, rgba(255, 255, 255)));
+    Timeline glow;
+    glow.place(1, 1, Matrix::translate(0, 0), {}, {}, authoring::BlendMode::Add).showFrame();
+    movie.defineSprite(5, glow);
+    movie.main().place(1, 1, Matrix::translate(0, 0), {}, {}, authoring::BlendMode::Add);
+    movie.main().place(2, 5, Matrix::translate(20, 0), "glow", {}, authoring::BlendMode::Add).showFrame();
+    load("glow", movie);
+    std::vector<std::string> traced;
+    auto previous = lang::setTraceSink([&](const std::string& line) { traced.push_back(line); });
+    auto clip = show("glow");
+    renderStage();
+    renderStage();
+    lang::setTraceSink(previous);
+    EXPECT_EQ(2u, std::count(traced.begin(), traced.end(), "blendAdd")) << "once per render of the child";
+    EXPECT_EQ(0, clip->blend) << "a shape's own blend mode is not used";
+    EXPECT_EQ(2, clip->children[0]->blend);
+    EXPECT_EQ(extraSwf::display::Sprite::simplePainters[2], GEngine::i->mStage->painterMode.currentPainter);
+}
+
+TEST_F(SpritePlayback, AreaOfAChildAsItsParentPlacesIt)
+{
+    Movie movie;
+    movie.defineShape(1, rectShape(0, 0, 10, 20, rgba(255, 0, 0)));
+    Timeline marker;
+    marker.place(1, 1, Matrix::translate(0, 0)).showFrame();
+    movie.defineSprite(5, marker);
+    movie.main().place(1, 5, Matrix::transform(30, 40, 2, 1), "box").showFrame();
+    load("boxes", movie);
+    Sprite clip("boxes");
+    clip.x = 100;
+    clip.y = 200;
+    clip.scaleX = 3;
+    const auto area = clip.getMovieClip("box")->getArea();
+    // x: 100 + 3 × (30 + 2 × [0, 10]); y: 200 + 40 + [0, 20].
+    EXPECT_FLOAT_EQ(190, area.min.x);
+    EXPECT_FLOAT_EQ(250, area.max.x);
+    EXPECT_FLOAT_EQ(240, area.min.y);
+    EXPECT_FLOAT_EQ(260, area.max.y);
+
+    const auto unplaced = clip.getArea();
+    EXPECT_TRUE(std::isinf(unplaced.min.x) && unplaced.min.x > 0) << "a clip the game made has no parent clip";
+    EXPECT_TRUE(std::isinf(unplaced.max.x) && unplaced.max.x < 0);
+
+    clip.timeline.gotoAndStop(7);
+    clip.update(0);
+    EXPECT_EQ(nullptr, clip.currentFrame);
+    const auto empty = clip.calculateAreaChild(*clip.children[0]);
+    EXPECT_TRUE(std::isinf(empty.min.x)) << "no current frame measures nothing";
+    com::helpers::MinMax grown;
+    clip.calculateArea(grown, false, kha::math::FastMatrix4::identity());
+    EXPECT_TRUE(std::isinf(grown.min.x));
+}
+
+TEST_F(SpritePlayback, OffsetShiftsEveryPlacedItemInTheClipsOwnUnits)
+{
+    Movie movie;
+    movie.defineShape(1, rectShape(0, 0, 10, 10, rgba(255, 0, 0)));
+    movie.main().place(1, 1, Matrix::translate(50, 50)).showFrame();
+    load("offset", movie);
+    auto clip = show("offset");
+    clip->scaleX = 2;
+    clip->offsetX = 10;
+    renderStage();
+    // Items at 2 × (50 + 10) = 120 to 140.
+    EXPECT_FLOAT_EQ(120, clip->minMax.min.x);
+    EXPECT_FLOAT_EQ(140, clip->minMax.max.x);
+    EXPECT_EQ(kRed, at(125, 55));
+    EXPECT_EQ(kBlack, at(115, 55));
+    EXPECT_FLOAT_EQ(10, clip->getTransformation()._20) << "the transformation adds the offset in pixels";
+}
