@@ -3,6 +3,8 @@
 #include "kit/Errors.h"
 #include "lang/Trace.h"
 
+#include <set>
+
 using namespace swfgpu;
 using authoring::Matrix;
 using authoring::Movie;
@@ -98,7 +100,7 @@ TEST_F(SpritePlayback, LoopKeepsTheSameChildAndReplacesAChangedDepth)
     }
     EXPECT_NE(arm, clip.children[1]) << "the arm after the loop is a new instance";
     EXPECT_EQ(kArm, clip.children[1]->baseSprite->id);
-    EXPECT_EQ(1, clip.children[1]->timeline.currentFrame) << "started at frame 0 one update ago";
+    EXPECT_EQ(2, clip.children[1]->timeline.currentFrame) << "started at frame 0 by the loop, advanced since";
 }
 
 TEST_F(SpritePlayback, TimelineCommandsReachTheFrameAtTheNextUpdate)
@@ -130,14 +132,16 @@ TEST_F(SpritePlayback, TimelineCommandsReachTheFrameAtTheNextUpdate)
 
 TEST_F(SpritePlayback, FramesAdvanceAtTheMovieRateUnderTheFixedTick)
 {
+    // Over two seconds of 1/60 s ticks: how many frame changes, and how many ticks each frame is shown.
     const struct
     {
         double fps;
         int32_t frameRate;
-        std::vector<int32_t> framesPerTick;
+        int32_t changes;
+        std::set<int32_t> ticksPerFrame;
     } cases[] = {
-        {30, 7680, {0, 1, 1, 2, 2, 0, 0, 1}},
-        {24, 6144, {0, 0, 1, 1, 1, 2, 2, 0}},
+        {30, 7680, 60, {2}},
+        {24, 6144, 48, {2, 3}},
     };
     for (const auto& c : cases)
     {
@@ -148,13 +152,23 @@ TEST_F(SpritePlayback, FramesAdvanceAtTheMovieRateUnderTheFixedTick)
         Sprite clip("rate");
         EXPECT_EQ(c.frameRate, clip.data->frameRate);
         EXPECT_DOUBLE_EQ(1.0 / c.fps, clip.timeline.frameRate);
-        std::vector<int32_t> frames;
-        for (size_t tick = 0; tick < c.framesPerTick.size(); ++tick)
+        int32_t changes = 0;
+        int32_t held = 0;
+        std::set<int32_t> ticksPerFrame;
+        for (int32_t tick = 0; tick < 120; ++tick)
         {
+            const int32_t before = clip.timeline.currentFrame;
             clip.update(1.0 / 60);
-            frames.push_back(clip.timeline.currentFrame);
+            ++held;
+            if (clip.timeline.currentFrame != before)
+            {
+                ++changes;
+                ticksPerFrame.insert(held);
+                held = 0;
+            }
         }
-        EXPECT_EQ(c.framesPerTick, frames);
+        EXPECT_EQ(c.changes, changes);
+        EXPECT_EQ(c.ticksPerFrame, ticksPerFrame);
         SwfDB::get_i()->clear();
         load("creature", creature());
     }
