@@ -1,0 +1,248 @@
+#include "swf/SwfGpuFixture.h"
+
+#include "extraSwf/SwfUploader.h"
+#include "kit/Errors.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace swfgpu;
+using extraSwf::SwfUploader;
+using extraSwf::swfDecoder::ColorType;
+using extraSwf::swfDecoder::ShapeInfo;
+using extraSwf::swfDecoder::format::ColorTerms;
+using extraSwf::swfDecoder::format::MatrixRecord;
+using extraSwf::swfDecoder::format::Rgba;
+using extraSwf::swfDecoder::PlaceType;
+
+namespace
+{
+
+// One piece of the given vertices (twips) and colour.
+ShapeInfo piece(std::vector<double> xy, ColorType color)
+{
+    const auto n = static_cast<int32_t>(xy.size() / 2);
+    std::vector<int32_t> indices;
+    for (int32_t k = 0; k + 2 < n; ++k)
+    {
+        indices.insert(indices.end(), {0, k + 1, k + 2});
+    }
+    const auto count = static_cast<int32_t>(indices.size());
+    return ShapeInfo(1, {std::move(xy)}, n, {std::move(indices)}, count, {color});
+}
+
+std::vector<float> written(const ShapeInfo& shape, const kha::math::FastMatrix3& matrix = {},
+                           std::optional<ColorTerms> add = {}, std::optional<ColorTerms> mul = {})
+{
+    std::vector<float> data(static_cast<size_t>(shape.vertexCount) * 7, -1.0f);
+    EXPECT_EQ(static_cast<int32_t>(data.size()), SwfUploader::addShape(data, shape, 0, matrix, add, mul));
+    return data;
+}
+
+ColorType gradient(std::optional<MatrixRecord::Scale> scale, int32_t tx = 0)
+{
+    MatrixRecord m;
+    m.scale = scale;
+    m.translate.x = tx;
+    return ColorType(ColorType::Gradient{Rgba{255, 0, 0, 255}, Rgba{0, 0, 255, 255}, m});
+}
+
+} // namespace
+
+TEST(SwfUploaderVertices, SolidColoursArePremultipliedAndSaturated)
+{
+    const struct
+    {
+        const char* name;
+        Rgba color;
+        std::optional<ColorTerms> add;
+        std::optional<ColorTerms> mul;
+        std::array<float, 4> expected;
+    } cases[] = {
+        {"opaque red", {255, 0, 0, 255}, {}, {}, {1, 0, 0, 1}},
+        {"half alpha multiplies every channel", {255, 255, 0, 128}, {}, {}, {128 / 255.f, 128 / 255.f, 0, 128 / 255.f}},
+        {"add 255 on red clamps", {255, 0, 0, 255}, ColorTerms{255, 0, 0, 0}, ColorTerms{256, 256, 256, 256}, {1, 0, 0, 1}},
+        {"multiply halves green", {0, 200, 0, 255}, {}, ColorTerms{256, 128, 256, 256}, {0, 100 / 255.f, 0, 1}},
+        {"negative add clamps at 0", {10, 0, 0, 255}, ColorTerms{-50, 0, 0, 0}, {}, {0, 0, 0, 1}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto data = written(piece({0, 0, 200, 0, 0, 400}, ColorType(ColorType::Solid{c.color})), {}, c.add,
+                                  c.mul);
+        EXPECT_FLOAT_EQ(10, data[7]) << "x in pixels";
+        EXPECT_FLOAT_EQ(20, data[15]) << "y in pixels";
+        EXPECT_FLOAT_EQ(0, data[2]);
+        for (size_t k = 0; k < 4; ++k)
+        {
+            EXPECT_NEAR(c.expected[k], data[3 + k], 1e-6) << "channel " << k;
+        }
+    }
+}
+
+TEST(SwfUploaderVertices, GradientPositionIsClampedAndSingularMatricesGiveTheMeanColour)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Red at the gradient's left end, blue at its right; the vertex x in twips.
+    const struct
+    {
+        const char* name;
+        ColorType color;
+        double x;
+        float red;
+    } cases[] = {
+        {"at the origin: the mean", gradient({}), 0, 0.5f},
+        {"a quarter along", gradient({}), 8192, 0.25f},
+        {"outside the square: the end colour", gradient({}), 40000, 0.0f},
+        {"before the square: the start colour", gradient({}), -40000, 1.0f},
+        {"translated origin", gradient({}, 1000), 1000, 0.5f},
+        {"zero scale: singular", gradient(MatrixRecord::Scale{0, 0}), 5000, 0.5f},
+        {"tiny scale: inverted in double", gradient(MatrixRecord::Scale{0.0005, 0.0005}), 4.096, 0.25f},
+        {"tiny scale, far point clamped", gradient(MatrixRecord::Scale{0.0005, 0.0005}), 100, 0.0f},
+        {"not finite", gradient(MatrixRecord::Scale{nan, 1}), 100, 0.5f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto data = written(piece({c.x, 0, c.x, 20, c.x + 0.001, 0}, c.color));
+        EXPECT_NEAR(c.red, data[3], 1e-4);
+        EXPECT_NEAR(1.0f - c.red, data[5], 1e-4);
+        EXPECT_FLOAT_EQ(1, data[6]);
+    }
+}
+
+TEST(SwfUploaderVertices, PlacementMatrixMovesPositions)
+{
+    const auto m = kha::math::FastMatrix3::translation(5, 7).multmat(kha::math::FastMatrix3::scale(2, 3));
+    const auto data = written(piece({20, 40, 40, 40, 20, 80}, ColorType(ColorType::Solid{})), m);
+    EXPECT_FLOAT_EQ(7, data[0]);
+    EXPECT_FLOAT_EQ(13, data[1]);
+    EXPECT_FLOAT_EQ(9, data[7]);
+    EXPECT_FLOAT_EQ(19, data[15]);
+}
+
+TEST(SwfUploaderIndices, PiecesAreRebasedAndBadCountsAreRefused)
+{
+    const ColorType solid(ColorType::Solid{});
+    ShapeInfo shape(4, {{0, 0, 1, 0, 0, 1}, {0, 0, 1, 0, 1, 1, 0, 1}}, 7, {{0, 1, 2}, {0, 1, 2, 0, 2, 3}}, 9,
+                    {solid, solid});
+    std::vector<uint32_t> indices(9);
+    EXPECT_EQ(7, SwfUploader::addIndex(indices, shape, 0, 0));
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 3, 5, 6}), indices);
+
+    ShapeInfo outside = shape;
+    outside.indexes[1][3] = 4;
+    EXPECT_EQ("swf shape 4 has an index outside its mesh", kit::errorOf([&] { SwfUploader::addIndex(indices, outside, 0, 0); }));
+    EXPECT_EQ("swf shape 4 has an index outside its mesh", kit::errorOf([&] { SwfUploader::addIndex(indices, shape, 1, 0); }));
+    ShapeInfo small = shape;
+    small.vertexCount = 6;
+    std::vector<float> vertices(7 * 7);
+    EXPECT_EQ("swf shape 4 has more vertices than its buffer",
+              kit::errorOf([&] { SwfUploader::addShape(vertices, small, 0, {}, {}, {}); }));
+    EXPECT_EQ("swf shape 4 has more vertices than its buffer",
+              kit::errorOf([&] { SwfUploader::addShape(vertices, shape, 7, {}, {}, {}); }));
+    ShapeInfo unaligned = shape;
+    unaligned.colors.pop_back();
+    EXPECT_EQ("swf shape 4 has unaligned mesh pieces",
+              kit::errorOf([&] { SwfUploader::addShape(vertices, unaligned, 0, {}, {}, {}); }));
+}
+
+namespace
+{
+
+// Frame 0 and 1: shape 1 at depth 1, clip 5 at depth 2, shape 2 at depth 3, and a button 8 at depth 4 whose
+// up state shows shape 3 and whose hit area is shape 3. Shape 4 has no vertices.
+authoring::Movie bakeable()
+{
+    authoring::Movie movie;
+    movie.defineShape(1, rectShape(0, 0, 10, 10, rgba(255, 0, 0)));
+    movie.defineShape(2, rectShape(0, 0, 10, 10, rgba(0, 255, 0)));
+    movie.defineShape(3, rectShape(0, 0, 10, 10, rgba(0, 0, 255)));
+    movie.defineShape(4, authoring::Shape());
+    authoring::Timeline clip;
+    clip.place(1, 1, authoring::Matrix::translate(0, 0)).showFrame();
+    movie.defineSprite(5, clip);
+    authoring::ButtonRecord up;
+    up.up = up.over = up.down = up.hit = true;
+    up.id = 3;
+    movie.defineButton(8, {up});
+    movie.main()
+        .place(1, 1, authoring::Matrix::translate(10, 0))
+        .place(2, 5, authoring::Matrix::translate(0, 0), "clip")
+        .place(3, 2, authoring::Matrix::translate(30, 0), {},
+               authoring::ColorTransform{std::array<int32_t, 4>{128, 256, 256, 256}, std::nullopt})
+        .place(4, 8, authoring::Matrix::translate(50, 0))
+        .showFrame()
+        .showFrame();
+    return movie;
+}
+
+} // namespace
+
+using SwfUpload = SwfGpuTest;
+
+TEST_F(SwfUpload, NormalUploadGivesOneMeshPerShapeAndKeepsHitBounds)
+{
+    load("m", bakeable());
+    const auto data = SwfDB::get_i()->getData("m");
+    EXPECT_EQ(30 * 256, data->frameRate);
+    for (int32_t id : {1, 2, 3})
+    {
+        SCOPED_TRACE(id);
+        const auto shape = data->getShape(id);
+        ASSERT_NE(nullptr, shape);
+        EXPECT_EQ(0, shape->bounds.min.x);
+        EXPECT_EQ(10, shape->bounds.max.y);
+        const auto vertices = shape->vertexBuffer->lock();
+        EXPECT_EQ(0, vertices[2]);
+    }
+    EXPECT_EQ(nullptr, data->getShape(4)) << "no vertices, no mesh";
+    const auto hit = data->getHitShape(3);
+    ASSERT_NE(nullptr, hit);
+    EXPECT_TRUE(hit->vertexs.empty()) << "the upload released the lists";
+    EXPECT_EQ(200, hit->bounds.right);
+}
+
+TEST_F(SwfUpload, BakeMergesEachFrameButLeavesClipsAndButtonsBehind)
+{
+    load("m", bakeable(), true);
+    const auto data = SwfDB::get_i()->getData("m");
+    const auto& frames = data->getSprite(-1)->frames;
+    ASSERT_EQ(2u, frames.size());
+    for (size_t f = 0; f < frames.size(); ++f)
+    {
+        SCOPED_TRACE(f);
+        const auto& items = frames[f]->shapeProxys;
+        ASSERT_EQ(3u, items.size());
+        EXPECT_EQ(PlaceType::Shape, items[0]->type);
+        EXPECT_EQ(0, items[0]->depth);
+        EXPECT_EQ(PlaceType::Sprite, items[1]->type);
+        EXPECT_EQ(PlaceType::Button, items[2]->type);
+    }
+    // Main timeline frames first, then the clip's frame; the button is not baked.
+    EXPECT_EQ(-1, frames[0]->shapeProxys[0]->id);
+    EXPECT_EQ(-2, frames[1]->shapeProxys[0]->id);
+    EXPECT_EQ(-3, data->getSprite(5)->frames[0]->shapeProxys[0]->id);
+    EXPECT_EQ(nullptr, data->getShape(1));
+    EXPECT_EQ(nullptr, data->getShape(2));
+    ASSERT_NE(nullptr, data->getShape(3)) << "the button's shape keeps its own mesh";
+    EXPECT_EQ(3, data->getSprite(8)->frames[0]->shapeProxys[0]->id);
+    EXPECT_NE(nullptr, data->getHitShape(3));
+
+    const auto baked = data->getShape(-1);
+    EXPECT_FLOAT_EQ(10, baked->bounds.min.x);
+    EXPECT_FLOAT_EQ(40, baked->bounds.max.x);
+    // The second shape's vertices carry its placement and its colour transform.
+    const auto vertices = baked->vertexBuffer->lock();
+    const size_t second = static_cast<size_t>(baked->vertexBuffer->count() / 2) * 7;
+    EXPECT_LE(30, vertices[second]);
+    EXPECT_NEAR(0, vertices[second + 3], 1e-6);
+    EXPECT_NEAR(1, vertices[second + 4], 1e-6);
+
+    auto clip = show("m");
+    EXPECT_EQ(3, renderStage()) << "the baked frame, the clip's baked frame, the button's shape";
+    EXPECT_EQ(kRed, at(15, 5));
+    EXPECT_EQ(kGreen, at(35, 5));
+    EXPECT_EQ(kBlue, at(55, 5));
+    EXPECT_EQ(kRed, at(5, 5)) << "the child clip";
+}
