@@ -12,17 +12,7 @@ using authoring::Point;
 
 Path grown(const Path& path, double px)
 {
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (const auto& poly : path.flatten(4))
-    {
-        for (const Point& p : poly)
-        {
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
-        }
-    }
+    auto [x0, y0, x1, y1] = path.bounds(4);
     double cx = (x0 + x1) / 2;
     double cy = (y0 + y1) / 2;
     double sx = (x1 - x0 + 2 * px) / std::max(x1 - x0, 1e-9);

@@ -3,6 +3,7 @@
 #include "lang/Error.h"
 #include "lang/Text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -277,6 +278,22 @@ const std::vector<Path::Contour>& Path::contours() const
 bool Path::empty() const
 {
     return mContours.empty();
+}
+
+Path::Box Path::bounds(int perCurve) const
+{
+    Box b{1e300, 1e300, -1e300, -1e300};
+    for (const auto& poly : flatten(perCurve))
+    {
+        for (const Point& p : poly)
+        {
+            b.x0 = std::min(b.x0, p.x);
+            b.x1 = std::max(b.x1, p.x);
+            b.y0 = std::min(b.y0, p.y);
+            b.y1 = std::max(b.y1, p.y);
+        }
+    }
+    return b;
 }
 
 std::vector<std::vector<Point>> Path::flatten(int perCurve) const

@@ -59,6 +59,13 @@ public:
     const std::vector<Contour>& contours() const;
     bool empty() const;
 
+    struct Box
+    {
+        double x0, y0, x1, y1;
+    };
+    // Extents of the flattened outline; an empty path gives x0 > x1.
+    Box bounds(int perCurve = 16) const;
+
     // Polylines with curves split into 'perCurve' straight steps; each closed back to its start.
     std::vector<std::vector<Point>> flatten(int perCurve = 12) const;
 

@@ -227,20 +227,12 @@ public:
 
     static authoring::Rect extents(const authoring::Shape& s)
     {
-        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        authoring::Path all;
         for (const auto& p : s.paths())
         {
-            for (const auto& poly : p.flatten(16))
-            {
-                for (const auto& pt : poly)
-                {
-                    x0 = std::min(x0, pt.x);
-                    x1 = std::max(x1, pt.x);
-                    y0 = std::min(y0, pt.y);
-                    y1 = std::max(y1, pt.y);
-                }
-            }
+            all.append(p);
         }
+        auto [x0, y0, x1, y1] = all.bounds();
         auto t = [](double v) { return static_cast<int32_t>(std::lround(v * 20)); };
         return {t(x0), t(x1), t(y0), t(y1)};
     }
