@@ -1,0 +1,156 @@
+#include "swf/SwfGpuFixture.h"
+
+#include "extraSwf/display/Button.h"
+
+using namespace swfgpu;
+using authoring::Matrix;
+using authoring::Movie;
+using com::framework::utils::Input;
+using extraSwf::display::Button;
+
+namespace
+{
+
+// A button at (100, 100) of the main timeline: up shows a red 40 by 40 square, which is also the hit area;
+// over shows a green one and a marker clip named "glow".
+Movie buttonMovie()
+{
+    Movie movie;
+    movie.defineShape(1, rectShape(0, 0, 40, 40, rgba(255, 0, 0)));
+    movie.defineShape(2, rectShape(0, 0, 40, 40, rgba(0, 255, 0)));
+    authoring::Timeline glow;
+    glow.place(1, 2, Matrix::translate(0, 0)).showFrame();
+    movie.defineSprite(5, glow);
+    authoring::ButtonRecord up;
+    up.up = up.hit = true;
+    up.id = 1;
+    authoring::ButtonRecord over;
+    over.over = true;
+    over.id = 2;
+    authoring::ButtonRecord marker;
+    marker.over = true;
+    marker.id = 5;
+    marker.depth = 2;
+    movie.defineButton(8, {up, over, marker});
+    movie.main().place(1, 8, Matrix::translate(100, 100), "button").showFrame();
+    return movie;
+}
+
+class Buttons : public SwfGpuTest
+{
+protected:
+    void startWindow(int32_t width, int32_t height)
+    {
+        start(width, height);
+        load("ui", buttonMovie());
+        clip = show("ui");
+        button = std::dynamic_pointer_cast<Button>(clip->getMovieClip("button"));
+        ASSERT_NE(nullptr, button);
+        // As the simulation's tick sets it: virtual size over window size.
+        Input::i->screenScale.setTo(1280.0f / static_cast<float>(width), 720.0f / static_cast<float>(height));
+        windowScale = static_cast<double>(width) / 1280;
+    }
+
+    // The mouse over the virtual-screen point, in window pixels.
+    void mouseAt(double x, double y)
+    {
+        Input::i->mMousePosition.setTo(static_cast<float>(x * windowScale), static_cast<float>(y * windowScale));
+    }
+
+    // One frame: a render pass, the input's end of frame, then a tick.
+    void frame()
+    {
+        renderStage();
+        Input::i->update();
+        clip->update(1.0 / 60);
+    }
+
+    std::shared_ptr<Sprite> clip;
+    std::shared_ptr<Button> button;
+    double windowScale = 1;
+};
+
+} // namespace
+
+TEST_F(Buttons, HoverShowsTheOverFrameUnderTheMouseAtEveryWindowScale)
+{
+    const struct
+    {
+        const char* where;
+        double x;
+        double y;
+        int32_t frame;
+    } points[] = {
+        {"inside", 120, 120, 1},
+        {"left of the square", 90, 120, 0},
+        {"on the left edge", 100, 120, 0},
+        {"inside near the far corner", 139, 139, 1},
+        {"below the square", 120, 141, 0},
+    };
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}})
+    {
+        SCOPED_TRACE(width);
+        startWindow(width, height);
+        EXPECT_EQ(0, button->timeline.currentFrame);
+        for (const auto& p : points)
+        {
+            SCOPED_TRACE(p.where);
+            mouseAt(p.x, p.y);
+            frame();
+            EXPECT_EQ(p.frame, button->timeline.currentFrame);
+            EXPECT_FALSE(button->timeline.playing);
+            EXPECT_EQ(p.frame == 1 ? 1 : 0, button->totalChildren()) << "the over frame's marker";
+            renderStage();
+            EXPECT_EQ(p.frame == 1 ? kGreen : kRed, at(110, 110));
+        }
+    }
+}
+
+TEST_F(Buttons, ClickCallbackRunsOncePerReleaseInside)
+{
+    startWindow(1280, 720);
+    int32_t clicks = 0;
+    button->onMouseClick = [&](Button& clicked)
+    {
+        EXPECT_EQ(button.get(), &clicked);
+        ++clicks;
+    };
+    const struct
+    {
+        const char* what;
+        double x;
+        bool pressed;
+        bool released;
+        bool visible;
+        int32_t clicks;
+    } steps[] = {
+        {"hovering", 120, false, false, true, 0},
+        {"pressing", 120, true, false, true, 0},
+        {"releasing inside", 120, false, true, true, 1},
+        {"the frame after", 120, false, false, true, 1},
+        {"releasing outside", 50, false, true, true, 1},
+        {"releasing inside while invisible", 120, false, true, false, 2},
+    };
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE(s.what);
+        mouseAt(s.x, 120);
+        Input::i->mMousePressed = s.pressed;
+        Input::i->mMouseReleased = s.released;
+        Input::i->mMouseIsDown = s.pressed;
+        button->visible = s.visible;
+        frame();
+        EXPECT_EQ(s.clicks, clicks);
+    }
+    EXPECT_EQ(1, button->timeline.currentFrame) << "invisible, it still follows the mouse";
+}
+
+TEST_F(Buttons, SingularTransformIsNotInside)
+{
+    startWindow(1280, 720);
+    mouseAt(100, 100);
+    clip->scaleX = 0;
+    EXPECT_NO_THROW(frame());
+    EXPECT_EQ(0, button->timeline.currentFrame);
+    EXPECT_FALSE(button->mouseInside(kha::math::FastMatrix4::scale(0, 1, 1)));
+}
