@@ -57,17 +57,8 @@ StereoSound jetStart(double f0, double f1, double left, double right, uint32_t s
     StereoSound out(rate, s.samples(len));
     if (fizz)
     {
-        Signal n = s.noise(len);
-        const int32_t chunk = 441;
-        Signal swept(n.size());
-        for (size_t i = 0; i < n.size(); i += chunk)
-        {
-            Signal part(n.begin() + static_cast<std::ptrdiff_t>(i),
-                        n.begin() + static_cast<std::ptrdiff_t>(std::min(n.size(), i + chunk)));
-            double t = static_cast<double>(i) / static_cast<double>(n.size());
-            Synth::bandpass(part, rate, f0 * std::pow(f1 / f0, t), 2.0);
-            std::copy(part.begin(), part.end(), swept.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+        Signal swept = s.noise(len);
+        Synth::sweptBandpass(swept, rate, f0, f1, 2.0);
         Synth::lowpass(swept, rate, f1 * 1.5);
         Synth::adsr(swept, rate, 0.05, 0.1, 0.8, 0.15);
         out.add(swept, left, right);

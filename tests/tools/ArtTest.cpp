@@ -110,6 +110,25 @@ TEST(Synth, SameSeedSameSamplesAndSeamlessLoops)
     EXPECT_NEAR(loop.peak(), 0.5, 1e-6);
 }
 
+TEST(Synth, SweptBandPassKeepsItsBandAndCutsOthers)
+{
+    authoring::Synth s(44100, 1);
+    auto rms = [](const authoring::Signal& v) {
+        double sum = 0;
+        for (size_t i = v.size() / 2; i < v.size(); ++i)
+        {
+            sum += static_cast<double>(v[i]) * static_cast<double>(v[i]);
+        }
+        return std::sqrt(sum / static_cast<double>(v.size() / 2));
+    };
+    authoring::Signal inBand = s.tone(authoring::Synth::Wave::Sine, 1000, 1000, 0.2);
+    authoring::Signal outOfBand = inBand;
+    authoring::Synth::sweptBandpass(inBand, 44100, 1000, 1000, 2.0);
+    authoring::Synth::sweptBandpass(outOfBand, 44100, 100, 100, 2.0);
+    EXPECT_NEAR(rms(inBand), std::sqrt(0.5), 0.05);
+    EXPECT_LT(rms(outOfBand), rms(inBand) / 5);
+}
+
 TEST(Font, GlyphOutlinesHaveTheirHolesAndAdvance)
 {
     authoring::Font font(ZV_DEJAVU_SANS);

@@ -187,6 +187,23 @@ void Synth::highpass(Signal& s, int32_t rate, double cutoff, double q, bool circ
     design(2, rate, cutoff, q).run(s, circular);
 }
 
+void Synth::sweptBandpass(Signal& s, int32_t rate, double f0, double f1, double q)
+{
+    double low = 0.0;
+    double band = 0.0;
+    const double damping = 1.0 / q;
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        double t = s.size() > 1 ? static_cast<double>(i) / static_cast<double>(s.size() - 1) : 0.0;
+        double f = std::min(f0 * std::pow(f1 / f0, t), rate * 0.16);
+        double k = 2.0 * std::sin(pi * f / rate);
+        double high = static_cast<double>(s[i]) - low - damping * band;
+        band += k * high;
+        low += k * band;
+        s[i] = static_cast<float>(band * damping); // unity gain at the centre
+    }
+}
+
 void Synth::mixInto(Signal& dst, const Signal& src, double g, int32_t offset, bool wrap)
 {
     if (dst.empty())

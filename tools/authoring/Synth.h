@@ -40,6 +40,8 @@ public:
     static void lowpass(Signal& s, int32_t rate, double cutoff, double q = 0.707, bool circular = false);
     static void bandpass(Signal& s, int32_t rate, double centre, double q, bool circular = false);
     static void highpass(Signal& s, int32_t rate, double cutoff, double q = 0.707, bool circular = false);
+    // Band-pass whose centre glides exponentially from f0 to f1 Hz over the signal (state-variable filter).
+    static void sweptBandpass(Signal& s, int32_t rate, double f0, double f1, double q);
     // Adds src into dst starting at offset; with wrap, samples past the end continue at the start.
     static void mixInto(Signal& dst, const Signal& src, double g, int32_t offset, bool wrap = false);
 
