@@ -120,8 +120,8 @@ protected:
             }
         }
         const std::vector<uint8_t> png = authoring::encodePng(canvas);
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                    static_cast<std::streamsize>(png.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         return drawn;
     }
 };
@@ -210,5 +210,5 @@ TEST_F(GameMovies, HundredStateChangesWithTheLevelsMoviesGiveEveryGlObjectBack)
         }
     }
     ASSERT_EQ(1u, std::count(simulation->resourcesHandlers.begin(), simulation->resourcesHandlers.end(),
-                            std::static_pointer_cast<com::loading::ResourceHandler>(SwfDB::get_i())));
+                             std::static_pointer_cast<com::loading::ResourceHandler>(SwfDB::get_i())));
 }
