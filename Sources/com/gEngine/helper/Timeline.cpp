@@ -123,7 +123,9 @@ void Timeline::interchange(const std::string& name)
 
 std::shared_ptr<Label> Timeline::labelFrame(const std::string& name) const
 {
-    return (*labels)[static_cast<size_t>(requireLabel(name))];
+    // The index first: with no labels it throws before the list is touched.
+    const int32_t index = requireLabel(name);
+    return (*labels)[static_cast<size_t>(index)];
 }
 
 int32_t Timeline::labelEnd(const std::string& name) const
