@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would break its declarations.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
@@ -15,8 +16,33 @@ namespace
 
 using namespace std::chrono_literals;
 
-// The top-level window of that title, or 0.
-Window findWindow(Display* display, const std::string& title)
+// Other tests open and close windows on the same server meanwhile: a window may be gone by the time it is
+// asked about, which is no failure here.
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// The process id SDL stores on its windows, or -1.
+long windowPid(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && count == 1 && format == 32)
+    {
+        pid = *reinterpret_cast<long*>(data);
+    }
+    XFree(data);
+    return pid;
+}
+
+// The viewable top-level window of that title (and of that process, unless pid is -1), or 0.
+Window findWindow(Display* display, const std::string& title, long pid)
 {
     Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
     unsigned int count = 0;
@@ -34,7 +60,7 @@ Window findWindow(Display* display, const std::string& title)
             XWindowAttributes attributes;
             std::string text(reinterpret_cast<const char*>(name.value), name.nitems);
             if (title == text && XGetWindowAttributes(display, children[index], &attributes) &&
-                attributes.map_state == IsViewable)
+                attributes.map_state == IsViewable && (pid == -1 || windowPid(display, children[index]) == pid))
             {
                 found = children[index];
             }
@@ -60,14 +86,14 @@ void closeWindow(Display* display, Window window)
 }
 
 // Waits for a viewable top-level window of that title while the child runs; 0 when none came.
-Window awaitWindow(Display* display, kit::Subprocess& child, const std::string& title)
+Window awaitWindow(Display* display, kit::Subprocess& child, const std::string& title, long pid)
 {
     Window window = 0;
     auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!window && child.running() && std::chrono::steady_clock::now() < deadline)
     {
         std::this_thread::sleep_for(50ms);
-        window = findWindow(display, title);
+        window = findWindow(display, title, pid);
     }
     return window;
 }
@@ -83,10 +109,11 @@ TEST(SystemWindow, GameWindowCoversTheDisplayRunsAndClosesCleanly)
     }
     Display* display = XOpenDisplay(displayName);
     ASSERT_NE(display, nullptr);
+    XSetErrorHandler(ignoreErrors);
 
     kit::Subprocess child(ZV_PLATFORM_PROBE, {{"ZV_PROBE", "window"}, {"SDL_VIDEODRIVER", std::nullopt},
                                               {"SDL_AUDIODRIVER", "dummy"}});
-    Window window = awaitWindow(display, child, "ZORVELANTIS");
+    Window window = awaitWindow(display, child, "ZORVELANTIS", child.pid());
     ASSERT_NE(window, 0u) << "no window titled ZORVELANTIS; stderr: " << child.err();
 
     std::this_thread::sleep_for(3s);
@@ -122,13 +149,15 @@ TEST(SystemWindow, FatalPathsShowTheirBoxAndExitWithCodeOne)
     }
     Display* display = XOpenDisplay(displayName);
     ASSERT_NE(display, nullptr);
+    XSetErrorHandler(ignoreErrors);
     const std::pair<std::string, std::string> cases[] = {{"missing-sound", "Error"}, {"error", "Exception"}};
     for (const auto& [probe, caption] : cases)
     {
         SCOPED_TRACE(probe);
         kit::Subprocess child(ZV_PLATFORM_PROBE, {{"ZV_PROBE", probe}, {"SDL_VIDEODRIVER", std::nullopt},
                                                   {"SDL_AUDIODRIVER", "dummy"}});
-        Window box = awaitWindow(display, child, caption);
+        // SDL shows the box from a process of its own, so it is found by its caption alone.
+        Window box = awaitWindow(display, child, caption, -1);
         ASSERT_NE(box, 0u) << "no box captioned " << caption << "; stderr: " << child.err();
         closeWindow(display, box);
         EXPECT_EQ(child.wait(30s), 1) << child.err();
