@@ -117,8 +117,9 @@ int main(int argc, char** argv)
         start = Clock::now();
         extraSwf::swfDecoder::SwfImporter importer;
         int64_t imported = 0;
-        importer.decode(bytes, 4.0, 0.1, [](extraSwf::swfDecoder::SwfImporter&) {},
-                        [&](const std::shared_ptr<extraSwf::swfDecoder::ShapeInfo>&) { ++imported; });
+        importer.decode(
+            bytes, 4.0, 0.1, [](extraSwf::swfDecoder::SwfImporter&) {},
+            [&](const std::shared_ptr<extraSwf::swfDecoder::ShapeInfo>&) { ++imported; });
         const double importMs = msSince(start);
 
         std::printf("%s movie: %zu bytes, %lld shapes, %lld triangles, %lld vertices, %zu frames of the clip\n",

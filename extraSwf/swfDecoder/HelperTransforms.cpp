@@ -18,7 +18,7 @@ kha::math::FastMatrix3 HelperTransforms::transformMatrix(const format::MatrixRec
         result._01 = static_cast<float>(m.rotate->rs0);
     }
     const auto translation = kha::math::FastMatrix3::translation(static_cast<float>(m.translate.x / 20.0),
-                                                                static_cast<float>(m.translate.y / 20.0));
+                                                                 static_cast<float>(m.translate.y / 20.0));
     return translation.multmat(result);
 }
 

@@ -54,8 +54,7 @@ void PlaceDisplay::update(const format::PlaceObject& record)
     {
         hasColorTransform = true;
         colorAdd = record.colorTransform->add ? *record.colorTransform->add : colorAdd.value_or(noAdd);
-        colorMultiply =
-            record.colorTransform->mult ? *record.colorTransform->mult : colorMultiply.value_or(noMultiply);
+        colorMultiply = record.colorTransform->mult ? *record.colorTransform->mult : colorMultiply.value_or(noMultiply);
         next->colorTransform = record.colorTransform;
     }
     else if (hasColorTransform && colorAdd == noAdd && colorMultiply == noMultiply)

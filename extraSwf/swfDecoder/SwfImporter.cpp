@@ -11,8 +11,8 @@ namespace extraSwf::swfDecoder
 
 using namespace format;
 
-void SwfImporter::decode(std::span<const uint8_t> bytes, double epsilon_, double scale_,
-                         const FinishCallback& onFinish, const ShapeCallback& onShape)
+void SwfImporter::decode(std::span<const uint8_t> bytes, double epsilon_, double scale_, const FinishCallback& onFinish,
+                         const ShapeCallback& onShape)
 {
     if (!onFinish)
     {
@@ -86,7 +86,8 @@ void SwfImporter::defineShape(const DefineShapeTag& tag, const ShapeCallback& on
 void SwfImporter::processTag(const Tag& tag, Sprite& target, const ShapeCallback& onShape)
 {
     std::visit(
-        [&](const auto& body) {
+        [&](const auto& body)
+        {
             using Body = std::decay_t<decltype(body)>;
             if constexpr (std::is_same_v<Body, ShowFrameTag>)
             {

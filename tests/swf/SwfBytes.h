@@ -107,7 +107,7 @@ inline BitWriter& rect(BitWriter& w, int32_t left, int32_t right, int32_t top, i
 
 struct Matrix
 {
-    std::optional<std::pair<int32_t, int32_t>> scale; // 16.16
+    std::optional<std::pair<int32_t, int32_t>> scale;  // 16.16
     std::optional<std::pair<int32_t, int32_t>> rotate; // rs0, rs1 in 16.16
     int32_t tx = 0;
     int32_t ty = 0;
@@ -162,12 +162,24 @@ inline Bytes concat(std::initializer_list<Bytes> parts)
     return out;
 }
 
-inline Bytes showFrame() { return tag(1, {}); }
-inline Bytes endTag() { return tag(0, {}); }
+inline Bytes showFrame()
+{
+    return tag(1, {});
+}
+inline Bytes endTag()
+{
+    return tag(0, {});
+}
 
-inline Bytes frameLabel(const std::string& name) { return tag(43, BitWriter().str(name).bytes()); }
+inline Bytes frameLabel(const std::string& name)
+{
+    return tag(43, BitWriter().str(name).bytes());
+}
 
-inline Bytes removeObject2(int depth) { return tag(28, BitWriter().u16(static_cast<uint32_t>(depth)).bytes()); }
+inline Bytes removeObject2(int depth)
+{
+    return tag(28, BitWriter().u16(static_cast<uint32_t>(depth)).bytes());
+}
 
 // PlaceObject2 with a character and/or a matrix and a name.
 inline Bytes placeObject2(int depth, std::optional<int> character, std::optional<Matrix> m = Matrix{},
@@ -234,13 +246,14 @@ inline Bytes defineRectShape(int id, int32_t x0, int32_t y0, int32_t x1, int32_t
     w.u16(static_cast<uint32_t>(id));
     rect(w, x0, x1, y0, y1);
     w.u8(1).u8(0x00).raw({200, 10, 20, 255}); // one solid fill
-    w.u8(0);                                   // no line styles
-    w.ub(1, 4).ub(0, 4);                       // one fill bit, no line bits
+    w.u8(0);                                  // no line styles
+    w.ub(1, 4).ub(0, 4);                      // one fill bit, no line bits
     const int n = sbits({x0, y0, x1, y1}) + 1;
     w.ub(0, 1).ub(0x03, 5).ub(static_cast<uint32_t>(n), 5).sb(x0, n).sb(y0, n).ub(1, 1); // move, fill0 = 1
     const int32_t dx = x1 - x0;
     const int32_t dy = y1 - y0;
-    auto straight = [&](int32_t ddx, int32_t ddy) {
+    auto straight = [&](int32_t ddx, int32_t ddy)
+    {
         const int bits = std::max(sbits({ddx, ddy}), 2);
         w.ub(1, 1).ub(1, 1).ub(static_cast<uint32_t>(bits - 2), 4).ub(1, 1).sb(ddx, bits).sb(ddy, bits);
     };

@@ -99,7 +99,8 @@ protected:
     {
         extraSwf::SwfUploader uploader;
         const std::vector<uint8_t> bytes = movie.bytes();
-        uploader.upload(bytes, name, [] {}, 4.0, 0.1, bake);
+        uploader.upload(
+            bytes, name, [] {}, 4.0, 0.1, bake);
     }
 
     std::shared_ptr<Sprite> show(const std::string& name, int32_t id = -1)

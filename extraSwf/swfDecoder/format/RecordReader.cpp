@@ -51,7 +51,8 @@ ColorTransform RecordReader::readCxformBits(ByteReader& in, bool withAlpha)
     const bool hasAdd = in.ub(1) != 0;
     const bool hasMult = in.ub(1) != 0;
     const int32_t bits = static_cast<int32_t>(in.ub(4));
-    auto terms = [&](int32_t alphaDefault) {
+    auto terms = [&](int32_t alphaDefault)
+    {
         ColorTerms t;
         t.r = in.sb(bits);
         t.g = in.sb(bits);

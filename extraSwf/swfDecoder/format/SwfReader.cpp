@@ -93,24 +93,59 @@ std::string tagName(int32_t code)
     const char* name = nullptr;
     switch (code)
     {
-    case TagCode::End: name = "End"; break;
-    case TagCode::ShowFrame: name = "ShowFrame"; break;
-    case TagCode::DefineShape: name = "DefineShape"; break;
-    case TagCode::PlaceObject: name = "PlaceObject"; break;
-    case TagCode::RemoveObject: name = "RemoveObject"; break;
-    case TagCode::DefineButton: name = "DefineButton"; break;
-    case TagCode::DefineShape2: name = "DefineShape2"; break;
-    case TagCode::PlaceObject2: name = "PlaceObject2"; break;
-    case TagCode::RemoveObject2: name = "RemoveObject2"; break;
-    case TagCode::DefineShape3: name = "DefineShape3"; break;
-    case TagCode::DefineButton2: name = "DefineButton2"; break;
-    case TagCode::DefineSprite: name = "DefineSprite"; break;
-    case TagCode::FrameLabel: name = "FrameLabel"; break;
-    case TagCode::DefineMorphShape: name = "DefineMorphShape"; break;
-    case TagCode::PlaceObject3: name = "PlaceObject3"; break;
-    case TagCode::DefineShape4: name = "DefineShape4"; break;
-    case TagCode::DefineMorphShape2: name = "DefineMorphShape2"; break;
-    default: return "tag " + std::to_string(code);
+    case TagCode::End:
+        name = "End";
+        break;
+    case TagCode::ShowFrame:
+        name = "ShowFrame";
+        break;
+    case TagCode::DefineShape:
+        name = "DefineShape";
+        break;
+    case TagCode::PlaceObject:
+        name = "PlaceObject";
+        break;
+    case TagCode::RemoveObject:
+        name = "RemoveObject";
+        break;
+    case TagCode::DefineButton:
+        name = "DefineButton";
+        break;
+    case TagCode::DefineShape2:
+        name = "DefineShape2";
+        break;
+    case TagCode::PlaceObject2:
+        name = "PlaceObject2";
+        break;
+    case TagCode::RemoveObject2:
+        name = "RemoveObject2";
+        break;
+    case TagCode::DefineShape3:
+        name = "DefineShape3";
+        break;
+    case TagCode::DefineButton2:
+        name = "DefineButton2";
+        break;
+    case TagCode::DefineSprite:
+        name = "DefineSprite";
+        break;
+    case TagCode::FrameLabel:
+        name = "FrameLabel";
+        break;
+    case TagCode::DefineMorphShape:
+        name = "DefineMorphShape";
+        break;
+    case TagCode::PlaceObject3:
+        name = "PlaceObject3";
+        break;
+    case TagCode::DefineShape4:
+        name = "DefineShape4";
+        break;
+    case TagCode::DefineMorphShape2:
+        name = "DefineMorphShape2";
+        break;
+    default:
+        return "tag " + std::to_string(code);
     }
     return std::string(name) + " (" + std::to_string(code) + ")";
 }
@@ -133,8 +168,8 @@ SwfReader::SwfReader(std::span<const uint8_t> bytes) : mTags(bytes.subspan(0, 0)
     {
         if (bodyLength > in.remaining())
         {
-            in.fail("file length " + std::to_string(mHeader.fileLength) + " but only " +
-                    std::to_string(bytes.size()) + " bytes");
+            in.fail("file length " + std::to_string(mHeader.fileLength) + " but only " + std::to_string(bytes.size()) +
+                    " bytes");
         }
         body = in.bytes(bodyLength);
     }
@@ -200,8 +235,8 @@ Tag SwfReader::readTagAt(ByteReader& in, int32_t swfVersion, int32_t nesting)
     }
     if (tag.length > in.remaining())
     {
-        in.fail(tagName(tag.code) + " at byte " + std::to_string(offset) + " is " + std::to_string(tag.length) + " bytes long, only " +
-                std::to_string(in.remaining()) + " left");
+        in.fail(tagName(tag.code) + " at byte " + std::to_string(offset) + " is " + std::to_string(tag.length) +
+                " bytes long, only " + std::to_string(in.remaining()) + " left");
     }
     ByteReader body = in.sub(tag.length, "SWF " + tagName(tag.code));
     try
@@ -210,8 +245,8 @@ Tag SwfReader::readTagAt(ByteReader& in, int32_t swfVersion, int32_t nesting)
     }
     catch (const lang::Error& error)
     {
-        throw lang::Error(std::string(error.what()) + " [" + tagName(tag.code) + " at byte " +
-                          std::to_string(offset) + "]");
+        throw lang::Error(std::string(error.what()) + " [" + tagName(tag.code) + " at byte " + std::to_string(offset) +
+                          "]");
     }
     return tag;
 }

@@ -51,7 +51,7 @@ void GLAPIENTRY onVertex(void* vertex, void* data)
 // Registering an edge-flag callback makes GLU emit separate triangles only (no fans or strips).
 void GLAPIENTRY onEdgeFlag(GLboolean, void*) {}
 
-void GLAPIENTRY onCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data)
+void GLAPIENTRY onCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* data)
 {
     auto* collector = static_cast<Collector*>(data);
     Vertex& vertex = collector->vertices.emplace_back();

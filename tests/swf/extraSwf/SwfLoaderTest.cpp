@@ -24,8 +24,8 @@ protected:
         movie.defineShape(1, rectShape(0, 0, 10, 10, rgba(255, 0, 0)));
         movie.main().place(1, 1, authoring::Matrix::translate(0, 0)).showFrame();
         const auto bytes = movie.bytes();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         kha::Assets::blobs.add(kha::AssetDescription{"probe_swf", {path}, "blob"});
         kha::Assets::blobs.add(kha::AssetDescription{"lost_swf", {"lost-movie.swf"}, "blob"});
     }

@@ -9,11 +9,11 @@
 using namespace swfgpu;
 using extraSwf::SwfUploader;
 using extraSwf::swfDecoder::ColorType;
+using extraSwf::swfDecoder::PlaceType;
 using extraSwf::swfDecoder::ShapeInfo;
 using extraSwf::swfDecoder::format::ColorTerms;
 using extraSwf::swfDecoder::format::MatrixRecord;
 using extraSwf::swfDecoder::format::Rgba;
-using extraSwf::swfDecoder::PlaceType;
 
 namespace
 {
@@ -61,15 +61,19 @@ TEST(SwfUploaderVertices, SolidColoursArePremultipliedAndSaturated)
     } cases[] = {
         {"opaque red", {255, 0, 0, 255}, {}, {}, {1, 0, 0, 1}},
         {"half alpha multiplies every channel", {255, 255, 0, 128}, {}, {}, {128 / 255.f, 128 / 255.f, 0, 128 / 255.f}},
-        {"add 255 on red clamps", {255, 0, 0, 255}, ColorTerms{255, 0, 0, 0}, ColorTerms{256, 256, 256, 256}, {1, 0, 0, 1}},
+        {"add 255 on red clamps",
+         {255, 0, 0, 255},
+         ColorTerms{255, 0, 0, 0},
+         ColorTerms{256, 256, 256, 256},
+         {1, 0, 0, 1}},
         {"multiply halves green", {0, 200, 0, 255}, {}, ColorTerms{256, 128, 256, 256}, {0, 100 / 255.f, 0, 1}},
         {"negative add clamps at 0", {10, 0, 0, 255}, ColorTerms{-50, 0, 0, 0}, {}, {0, 0, 0, 1}},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const auto data = written(piece({0, 0, 200, 0, 0, 400}, ColorType(ColorType::Solid{c.color})), {}, c.add,
-                                  c.mul);
+        const auto data =
+            written(piece({0, 0, 200, 0, 0, 400}, ColorType(ColorType::Solid{c.color})), {}, c.add, c.mul);
         EXPECT_FLOAT_EQ(10, data[7]) << "x in pixels";
         EXPECT_FLOAT_EQ(20, data[15]) << "y in pixels";
         EXPECT_FLOAT_EQ(0, data[2]);
@@ -132,8 +136,10 @@ TEST(SwfUploaderIndices, PiecesAreRebasedAndBadCountsAreRefused)
 
     ShapeInfo outside = shape;
     outside.indexes[1][3] = 4;
-    EXPECT_EQ("swf shape 4 has an index outside its mesh", kit::errorOf([&] { SwfUploader::addIndex(indices, outside, 0, 0); }));
-    EXPECT_EQ("swf shape 4 has an index outside its mesh", kit::errorOf([&] { SwfUploader::addIndex(indices, shape, 1, 0); }));
+    EXPECT_EQ("swf shape 4 has an index outside its mesh",
+              kit::errorOf([&] { SwfUploader::addIndex(indices, outside, 0, 0); }));
+    EXPECT_EQ("swf shape 4 has an index outside its mesh",
+              kit::errorOf([&] { SwfUploader::addIndex(indices, shape, 1, 0); }));
     ShapeInfo small = shape;
     small.vertexCount = 6;
     std::vector<float> vertices(7 * 7);

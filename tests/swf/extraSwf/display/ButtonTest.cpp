@@ -81,10 +81,8 @@ TEST_F(Buttons, HoverShowsTheOverFrameUnderTheMouseAtEveryWindowScale)
         double y;
         int32_t frame;
     } points[] = {
-        {"inside", 120, 120, 1},
-        {"left of the square", 90, 120, 0},
-        {"on the left edge", 100, 120, 0},
-        {"inside near the far corner", 139, 139, 1},
+        {"inside", 120, 120, 1},           {"left of the square", 90, 120, 0},
+        {"on the left edge", 100, 120, 0}, {"inside near the far corner", 139, 139, 1},
         {"below the square", 120, 141, 0},
     };
     for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}})

@@ -280,3 +280,36 @@ TEST_F(SpritePlayback, OffsetShiftsEveryPlacedItemInTheClipsOwnUnits)
     EXPECT_EQ(kBlack, at(115, 55));
     EXPECT_FLOAT_EQ(10, clip->getTransformation()._20) << "the transformation adds the offset in pixels";
 }
+
+TEST_F(SpritePlayback, ClipReplacedAtAnOccupiedDepthAppearsByFrameChangeAndByJump)
+{
+    // Frame 1 places the leg straight onto the arm's depth, with no removal in between.
+    Movie movie = creature();
+    Timeline main;
+    main.place(1, kArm, Matrix::translate(0, 0), "arm").showFrame();
+    main.place(1, kLeg, Matrix::translate(0, 0), "leg").showFrame();
+    movie.main() = main;
+    load("replace", movie);
+    const struct
+    {
+        const char* how;
+        bool jump;
+    } cases[] = {{"frame change", false}, {"jump", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        Sprite clip("replace");
+        EXPECT_EQ((std::vector<std::string>{"arm@1"}), childNames(clip));
+        if (c.jump)
+        {
+            clip.timeline.gotoAndStop(1);
+            clip.update(0);
+        }
+        else
+        {
+            clip.update(1.0 / 30);
+        }
+        EXPECT_EQ((std::vector<std::string>{"leg@1"}), childNames(clip));
+        EXPECT_EQ(kLeg, clip.children[0]->baseSprite->id);
+    }
+}

@@ -63,8 +63,8 @@ TEST(ShapeReader, OnlyAnEndRecordGivesOneEmptyGroup)
 
 TEST(ShapeReader, AnEdgeIsRecordedForEveryActiveStyleAndFillOneReversed)
 {
-    const ShapeWithStyle shape = shapeOf({change({{0, 0}}, 1, 2, 1), StraightEdgeRecord{10, 0},
-                                          StraightEdgeRecord{0, 10}, EndShapeRecord{}});
+    const ShapeWithStyle shape =
+        shapeOf({change({{0, 0}}, 1, 2, 1), StraightEdgeRecord{10, 0}, StraightEdgeRecord{0, 10}, EndShapeRecord{}});
     const auto groups = ShapeReader::readPaths(shape, 0.0, 0.1);
     const GroupProxy& g = groups.at(0);
     EXPECT_EQ(g.materialsId, (std::vector<int32_t>{1, 2}));
@@ -80,10 +80,10 @@ TEST(ShapeReader, SegmentsMeetingEndToStartAreMerged)
 {
     // A square drawn one edge a segment (a style change with only a move-to between them) closes into
     // one contour of five points, first equal to last.
-    const ShapeWithStyle square = shapeOf({change({{0, 0}}, 1), StraightEdgeRecord{100, 0}, change({{100, 0}}, {}),
-                                           StraightEdgeRecord{0, 100}, change({{100, 100}}, {}),
-                                           StraightEdgeRecord{-100, 0}, change({{0, 100}}, {}),
-                                           StraightEdgeRecord{0, -100}, EndShapeRecord{}});
+    const ShapeWithStyle square =
+        shapeOf({change({{0, 0}}, 1), StraightEdgeRecord{100, 0}, change({{100, 0}}, {}), StraightEdgeRecord{0, 100},
+                 change({{100, 100}}, {}), StraightEdgeRecord{-100, 0}, change({{0, 100}}, {}),
+                 StraightEdgeRecord{0, -100}, EndShapeRecord{}});
     const Segment contour = onlySegment(ShapeReader::readPaths(square, 0.0, 0.1).at(0).paths.at(0));
     EXPECT_EQ(contour, (Segment{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}));
 
@@ -106,15 +106,18 @@ TEST(ShapeReader, StyleSlotsFollowTheStyleChanges)
     const Case cases[] = {
         {"fill index 0 deactivates the slot",
          {change({{0, 0}}, 1), StraightEdgeRecord{5, 0}, change({}, 0), StraightEdgeRecord{5, 0}, EndShapeRecord{}},
-         1, 2},
+         1,
+         2},
         {"edges before any style are not recorded",
-         {change({{0, 0}}, {}), StraightEdgeRecord{5, 0}, EndShapeRecord{}}, 0, 0},
+         {change({{0, 0}}, {}), StraightEdgeRecord{5, 0}, EndShapeRecord{}},
+         0,
+         0},
         {"a style change without content changes nothing",
          {change({{0, 0}}, 1), StraightEdgeRecord{5, 0}, StyleChangeRecord{}, StraightEdgeRecord{5, 0},
           EndShapeRecord{}},
-         1, 3},
-        {"segments in progress without an end record are lost",
-         {change({{0, 0}}, 1), StraightEdgeRecord{5, 0}}, 0, 0},
+         1,
+         3},
+        {"segments in progress without an end record are lost", {change({{0, 0}}, 1), StraightEdgeRecord{5, 0}}, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -202,8 +205,8 @@ TEST(ShapeReader, CurvesAreSampledAtIOverNPlusTwoThenTheAnchor)
 TEST(ShapeReader, SimplificationKeepsEndsAndClosedLoops)
 {
     // A near-straight run with a bump of 2 twips: gone at epsilon 4, kept at 0, for fills and lines alike.
-    const ShapeWithStyle shape = shapeOf({change({{0, 0}}, 1, {}, 1), StraightEdgeRecord{50, 2},
-                                          StraightEdgeRecord{50, -2}, EndShapeRecord{}});
+    const ShapeWithStyle shape =
+        shapeOf({change({{0, 0}}, 1, {}, 1), StraightEdgeRecord{50, 2}, StraightEdgeRecord{50, -2}, EndShapeRecord{}});
     const GroupProxy kept = ShapeReader::readPaths(shape, 0.0, 0.1).at(0);
     const GroupProxy simplified = ShapeReader::readPaths(shape, 4.0, 0.1).at(0);
     EXPECT_EQ(onlySegment(kept.paths[0]).size(), 3u);

@@ -30,7 +30,8 @@ struct Triangle
     double area() const { return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0; }
     bool contains(const Point& p) const
     {
-        auto side = [&](const Point& u, const Point& v) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
+        auto side = [&](const Point& u, const Point& v)
+        { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
         const double d1 = side(a, b);
         const double d2 = side(b, c);
         const double d3 = side(c, a);
@@ -42,7 +43,8 @@ std::vector<Triangle> triangles(const std::vector<double>& vertices, const std::
 {
     EXPECT_EQ(elements.size() % 3, 0u);
     std::vector<Triangle> out;
-    auto at = [&](int32_t i) {
+    auto at = [&](int32_t i)
+    {
         EXPECT_GE(i, 0);
         EXPECT_LT(static_cast<std::size_t>(2 * i + 1), vertices.size());
         return Point{vertices[static_cast<std::size_t>(2 * i)], vertices[static_cast<std::size_t>(2 * i + 1)]};
@@ -130,7 +132,8 @@ TEST(Tess2, PointSamplesMatchAnOddRulePointInPolygon)
         {
             const Point p{x, y};
             const bool expected = insideOdd(contours, p);
-            const bool covered = std::any_of(tris.begin(), tris.end(), [&](const Triangle& t) { return t.contains(p); });
+            const bool covered =
+                std::any_of(tris.begin(), tris.end(), [&](const Triangle& t) { return t.contains(p); });
             EXPECT_EQ(covered, expected) << x << ", " << y;
             inside += expected ? 1 : 0;
         }
@@ -166,7 +169,7 @@ StyleChangeRecord start(int32_t x, int32_t y, std::optional<int32_t> fill, std::
 
 std::vector<ShapeRecord> squareRecords(std::optional<int32_t> fill, std::optional<int32_t> line)
 {
-    return {start(0, 0, fill, line), StraightEdgeRecord{100, 0}, StraightEdgeRecord{0, 100},
+    return {start(0, 0, fill, line),     StraightEdgeRecord{100, 0},  StraightEdgeRecord{0, 100},
             StraightEdgeRecord{-100, 0}, StraightEdgeRecord{0, -100}, EndShapeRecord{}};
 }
 
@@ -260,8 +263,8 @@ TEST(ShapeReader, StrokesAreQuadsWithMitredJoins)
 {
     const double hw = 10.0;
     // Collinear: the join leaves both quads as they are, up to 32-bit precision.
-    const auto straight = strokeOf({start(0, 0, {}, 1), StraightEdgeRecord{100, 0}, StraightEdgeRecord{100, 0},
-                                    EndShapeRecord{}});
+    const auto straight =
+        strokeOf({start(0, 0, {}, 1), StraightEdgeRecord{100, 0}, StraightEdgeRecord{100, 0}, EndShapeRecord{}});
     ASSERT_EQ(straight->vertexs.size(), 2u);
     EXPECT_EQ(straight->vertexCount, 8);
     EXPECT_EQ(straight->indexCount, 12);
@@ -274,8 +277,8 @@ TEST(ShapeReader, StrokesAreQuadsWithMitredJoins)
     EXPECT_EQ(straight->colors[1].solid()->color, (Rgba{9, 8, 7, 255}));
 
     // A right angle: the mitre corner lies hw·√2 from the corner point, shared by both quads.
-    const auto corner = strokeOf({start(0, 0, {}, 1), StraightEdgeRecord{100, 0}, StraightEdgeRecord{0, 100},
-                                  EndShapeRecord{}});
+    const auto corner =
+        strokeOf({start(0, 0, {}, 1), StraightEdgeRecord{100, 0}, StraightEdgeRecord{0, 100}, EndShapeRecord{}});
     const auto& a = corner->vertexs[0];
     const auto& b = corner->vertexs[1];
     EXPECT_NEAR(distance(100, 0, a[2], a[3]), hw * std::sqrt(2.0), 1e-4);
@@ -286,8 +289,8 @@ TEST(ShapeReader, StrokesAreQuadsWithMitredJoins)
     EXPECT_EQ(a[5], b[7]);
 
     // A hairpin turns back by more than the limit: both quads stay square at the turn.
-    const auto hairpin = strokeOf({start(0, 0, {}, 1), StraightEdgeRecord{100, 0}, StraightEdgeRecord{-100, 1},
-                                   EndShapeRecord{}});
+    const auto hairpin =
+        strokeOf({start(0, 0, {}, 1), StraightEdgeRecord{100, 0}, StraightEdgeRecord{-100, 1}, EndShapeRecord{}});
     EXPECT_NEAR(hairpin->vertexs[0][2], 100, 1e-9);
     EXPECT_NEAR(hairpin->vertexs[0][3], 10, 1e-9);
 

@@ -151,35 +151,41 @@ TEST(PlaceDisplay, UpdatesFollowTheirRecords)
 
     const Case cases[] = {
         {"rotate without scale on either side keeps the old rotate", translate(1, 1), std::nullopt, rotate,
-         [](const PlaceDisplay& now, const PlaceDisplay&) {
+         [](const PlaceDisplay& now, const PlaceDisplay&)
+         {
              EXPECT_FALSE(now.matrix.rotate);
              EXPECT_EQ(now.matrix.translate.x, 5);
          }},
         {"a scale part brings scale and rotate of the record", rotatedOnly, std::nullopt, scale,
-         [](const PlaceDisplay& now, const PlaceDisplay& next) {
+         [](const PlaceDisplay& now, const PlaceDisplay& next)
+         {
              EXPECT_EQ(now.matrix.scale, (MatrixRecord::Scale{2.0, 2.0}));
              EXPECT_FALSE(now.matrix.rotate);
              EXPECT_EQ(next.matrix, now.matrix);
          }},
         {"multiply only keeps the old add terms in this frame only", std::nullopt, addTen, multOnly,
-         [](const PlaceDisplay& now, const PlaceDisplay& next) {
+         [](const PlaceDisplay& now, const PlaceDisplay& next)
+         {
              EXPECT_EQ(now.colorAdd, (ColorTerms{10, 0, 0, 0}));
              EXPECT_EQ(next.colorAdd, (ColorTerms{0, 0, 0, 0}));
              EXPECT_EQ(next.colorMultiply, (ColorTerms{128, 128, 128, 256}));
          }},
         {"an identity transform is dropped by a record without one", std::nullopt, identityColor, nothing,
-         [](const PlaceDisplay& now, const PlaceDisplay& next) {
+         [](const PlaceDisplay& now, const PlaceDisplay& next)
+         {
              EXPECT_FALSE(now.hasColorTransform);
              EXPECT_FALSE(now.colorAdd || now.colorMultiply);
              EXPECT_FALSE(next.hasColorTransform);
          }},
         {"any other transform remains", std::nullopt, halfAlpha, nothing,
-         [](const PlaceDisplay& now, const PlaceDisplay& next) {
+         [](const PlaceDisplay& now, const PlaceDisplay& next)
+         {
              EXPECT_TRUE(now.hasColorTransform);
              EXPECT_TRUE(next.hasColorTransform);
          }},
         {"blend mode", std::nullopt, std::nullopt, blend,
-         [](const PlaceDisplay& now, const PlaceDisplay& next) {
+         [](const PlaceDisplay& now, const PlaceDisplay& next)
+         {
              EXPECT_EQ(now.blendMode, format::BlendMode::BMultiply);
              EXPECT_EQ(next.blendMode, format::BlendMode::BMultiply);
          }},

@@ -104,10 +104,10 @@ TEST(SwfImporter, HitAreaShapesAreConvertedOnceAndKept)
 {
     SwfImporter importer;
     std::vector<int32_t> handed;
-    importer.decode(movie(concat({defineButton2(30, {{0x09, 5, 1}}), defineButton2(31, {{0x08, 5, 1}}),
-                                  defineRectShape(4, 0, 0, 10, 10), defineRectShape(5, 0, 0, 20, 20)})),
-                    0.0, 0.1, [](SwfImporter&) {},
-                    [&](const std::shared_ptr<ShapeInfo>& shape) { handed.push_back(shape->id); });
+    importer.decode(
+        movie(concat({defineButton2(30, {{0x09, 5, 1}}), defineButton2(31, {{0x08, 5, 1}}),
+                      defineRectShape(4, 0, 0, 10, 10), defineRectShape(5, 0, 0, 20, 20)})),
+        0.0, 0.1, [](SwfImporter&) {}, [&](const std::shared_ptr<ShapeInfo>& shape) { handed.push_back(shape->id); });
     EXPECT_EQ(handed, (std::vector<int32_t>{4, 5}));
     EXPECT_TRUE(importer.shapes.empty()) << "the callback takes every shape";
     ASSERT_EQ(importer.shapesHit.size(), 1u);

@@ -63,8 +63,9 @@ TEST(SwfWriterCross, AnAuthoredMovieImportsAsWritten)
         hit.hit = true;
         hit.id = 2;
         movie.defineButton(4, {up, hit});
-        movie.main().place(1, 3, authoring::Matrix::translate(0, 0), "clip").place(2, 4,
-                                                                                 authoring::Matrix::translate(0, 0));
+        movie.main()
+            .place(1, 3, authoring::Matrix::translate(0, 0), "clip")
+            .place(2, 4, authoring::Matrix::translate(0, 0));
         movie.main().showFrame();
 
         SwfImporter importer;

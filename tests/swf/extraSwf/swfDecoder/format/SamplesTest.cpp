@@ -141,9 +141,8 @@ void expectShape(const ShapeWithStyle& s, const json& j)
                 EXPECT_EQ(change->moveTo->x, r["move_to"]["x"].get<int32_t>());
                 EXPECT_EQ(change->moveTo->y, r["move_to"]["y"].get<int32_t>());
             }
-            auto optionalInt = [&](const char* key) {
-                return r.contains(key) ? std::optional<int32_t>(r[key].get<int32_t>()) : std::nullopt;
-            };
+            auto optionalInt = [&](const char* key)
+            { return r.contains(key) ? std::optional<int32_t>(r[key].get<int32_t>()) : std::nullopt; };
             EXPECT_EQ(change->fillStyle0, optionalInt("left_fill"));
             EXPECT_EQ(change->fillStyle1, optionalInt("right_fill"));
             EXPECT_EQ(change->lineStyle, optionalInt("line_style"));

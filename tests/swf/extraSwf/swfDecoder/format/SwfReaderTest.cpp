@@ -96,20 +96,20 @@ TEST(RecordReader, HandComputedRectMatrixAndColorTransform)
 TEST(RecordReader, PlaceObject2WithEveryField)
 {
     const Bytes body = {
-        0xFF,                   // every flag
-        0x05, 0x00,             // depth 5
-        0x07, 0x00,             // character 7
-        0x0E, 0x51, 0x40,       // matrix: translate (20, 40) in 7 bits
-        0x95, 0x56, 0x01, 0x40, // colour transform: add (10, -10, 0, 5) in 5 bits
-        0x03, 0x00,             // ratio 3
+        0xFF,                         // every flag
+        0x05, 0x00,                   // depth 5
+        0x07, 0x00,                   // character 7
+        0x0E, 0x51, 0x40,             // matrix: translate (20, 40) in 7 bits
+        0x95, 0x56, 0x01, 0x40,       // colour transform: add (10, -10, 0, 5) in 5 bits
+        0x03, 0x00,                   // ratio 3
         'h',  'e',  'a',  'd',  0x00, // name
-        0x09, 0x00,             // clip depth 9
-        0x00, 0x00,             // clip actions: reserved
-        0x01, 0x00, 0x00, 0x00, // all event flags (load)
-        0x01, 0x00, 0x00, 0x00, // one record: load
-        0x02, 0x00, 0x00, 0x00, // of 2 bytes
-        0x07, 0x00,             // stop, end of actions
-        0x00, 0x00, 0x00, 0x00, // end of records
+        0x09, 0x00,                   // clip depth 9
+        0x00, 0x00,                   // clip actions: reserved
+        0x01, 0x00, 0x00, 0x00,       // all event flags (load)
+        0x01, 0x00, 0x00, 0x00,       // one record: load
+        0x02, 0x00, 0x00, 0x00,       // of 2 bytes
+        0x07, 0x00,                   // stop, end of actions
+        0x00, 0x00, 0x00, 0x00,       // end of records
     };
     ByteReader in(body, "PlaceObject2");
     const PlaceObject p = RecordReader::readPlaceObject(in, 2, 10);
@@ -170,14 +170,14 @@ TEST(RecordReader, PlaceObject3LaterFlagsAreReadAndOnlyTheReservedBitRefused)
 
 TEST(RecordReader, StyleChangeWithNewStylesSwitchesArraysAndIndexBits)
 {
-    const Bytes shape = {0x01, 0x00, 0xFF, 0x00, 0x00, // one fill: red (RGB)
-                         0x00,                         // no lines
-                         0x10,                         // 1 fill bit, 0 line bits
+    const Bytes shape = {0x01, 0x00, 0xFF, 0x00, 0x00,                         // one fill: red (RGB)
+                         0x00,                                                 // no lines
+                         0x10,                                                 // 1 fill bit, 0 line bits
                          0x0C, 0xA0, 0x07, 0x4A, 0x80, 0x26, 0x65, 0x14, 0x80, // move, edge, new styles
-                         0x01, 0x00, 0x00, 0xFF, 0x00, // new fills: green
-                         0x01, 0x14, 0x00, 0x00, 0x00, 0xFF, // new lines: 20 twips, blue
-                         0x11,                         // 1 fill bit, 1 line bit
-                         0xD2, 0x02, 0x80, 0x00};      // edge (0, 20), end
+                         0x01, 0x00, 0x00, 0xFF, 0x00,                         // new fills: green
+                         0x01, 0x14, 0x00, 0x00, 0x00, 0xFF,                   // new lines: 20 twips, blue
+                         0x11,                                                 // 1 fill bit, 1 line bit
+                         0xD2, 0x02, 0x80, 0x00};                              // edge (0, 20), end
     ByteReader in(shape, "shape");
     const ShapeWithStyle s = RecordReader::readShapeWithStyle(in, 2);
     EXPECT_TRUE(in.atEnd());
@@ -259,7 +259,13 @@ TEST(SwfReader, RefusesBrokenHeadersWithAClearError)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        EXPECT_THAT(errorOf([&] { SwfReader reader(c.bytes); reader.readTags(); }), HasSubstr(c.message));
+        EXPECT_THAT(errorOf(
+                        [&]
+                        {
+                            SwfReader reader(c.bytes);
+                            reader.readTags();
+                        }),
+                    HasSubstr(c.message));
     }
 }
 
@@ -286,14 +292,27 @@ TEST(SwfReader, MalformedTagsNameTheTag)
         SCOPED_TRACE(c.what);
         // The tags are framed without the End tag the builder adds, so that a broken length stays broken.
         Bytes bytes = movie(c.tags);
-        EXPECT_THAT(errorOf([&] { SwfReader reader(bytes); reader.readTags(); }), HasSubstr(c.message));
+        EXPECT_THAT(errorOf(
+                        [&]
+                        {
+                            SwfReader reader(bytes);
+                            reader.readTags();
+                        }),
+                    HasSubstr(c.message));
     }
-    EXPECT_THAT(errorOf([] {
-                    const Bytes bytes = BitWriter().raw({'F', 'W', 'S', 10}).u32(17).raw({0x00, 0x00, 0x18, 0x01, 0x00})
-                                            .raw(showFrame()).raw(showFrame()).bytes();
-                    SwfReader reader(bytes);
-                    reader.readTags();
-                }),
+    EXPECT_THAT(errorOf(
+                    []
+                    {
+                        const Bytes bytes = BitWriter()
+                                                .raw({'F', 'W', 'S', 10})
+                                                .u32(17)
+                                                .raw({0x00, 0x00, 0x18, 0x01, 0x00})
+                                                .raw(showFrame())
+                                                .raw(showFrame())
+                                                .bytes();
+                        SwfReader reader(bytes);
+                        reader.readTags();
+                    }),
                 HasSubstr("without an End tag"));
 }
 
@@ -306,7 +325,13 @@ TEST(SwfReader, SpritesNestedTooDeeplyAreRefused)
         inner = defineSprite(i + 2, 1, {inner});
     }
     const Bytes bytes = movie(inner);
-    EXPECT_THAT(errorOf([&] { SwfReader reader(bytes); reader.readTags(); }), HasSubstr("nested deeper"));
+    EXPECT_THAT(errorOf(
+                    [&]
+                    {
+                        SwfReader reader(bytes);
+                        reader.readTags();
+                    }),
+                HasSubstr("nested deeper"));
 }
 
 } // namespace

@@ -20,8 +20,9 @@ Bytes smallMovie(bool compressed)
     const Bytes button = readFile(samples() / "tags/define-button/button2-state-up-reduced-height/input.bytes");
     const Bytes modify = readFile(samples() / "tags/place-object/po3-update-depth-1/input.bytes");
     const Bytes tags = concat({defineRectShape(3755, 0, 0, 400, 300), door,
-                               defineSprite(5, 2, {placeObject2(1, 71, Matrix{{{65536, 65536}}, {}, 40, -20}, "door"),
-                                                   frameLabel("open"), showFrame(), removeObject2(1), showFrame()}),
+                               defineSprite(5, 2,
+                                            {placeObject2(1, 71, Matrix{{{65536, 65536}}, {}, 40, -20}, "door"),
+                                             frameLabel("open"), showFrame(), removeObject2(1), showFrame()}),
                                button, placeObject2(1, 3755), modify, placeObject2(2, 5, Matrix{}, "clip"),
                                placeObject2(3, 3756), showFrame()});
     return movie(tags, compressed);
@@ -73,8 +74,7 @@ TEST(SwfTruncation, EveryCutOfACompressedMovieIsAnError)
     for (std::size_t size = 0; size < whole.size(); ++size)
     {
         SCOPED_TRACE(size);
-        EXPECT_THROW(importBytes(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size))),
-                     lang::Error);
+        EXPECT_THROW(importBytes(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size))), lang::Error);
     }
 }
 
