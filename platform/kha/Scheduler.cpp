@@ -54,8 +54,9 @@ State& state()
 void insertSorted(const std::shared_ptr<TimeTask>& task)
 {
     auto& tasks = state().tasks;
-    auto position = std::upper_bound(tasks.begin(), tasks.end(), task->next,
-                                     [](double next, const std::shared_ptr<TimeTask>& other) { return next < other->next; });
+    auto position =
+        std::upper_bound(tasks.begin(), tasks.end(), task->next,
+                         [](double next, const std::shared_ptr<TimeTask>& other) { return next < other->next; });
     tasks.insert(position, task);
 }
 
@@ -145,8 +146,8 @@ int32_t Scheduler::addBreakableTimeTask(std::function<bool()> task, double start
     return addBreakableTimeTaskToGroup(0, std::move(task), start, period, duration);
 }
 
-int32_t Scheduler::addBreakableTimeTaskToGroup(int32_t groupId, std::function<bool()> task, double start,
-                                               double period, double duration)
+int32_t Scheduler::addBreakableTimeTaskToGroup(int32_t groupId, std::function<bool()> task, double start, double period,
+                                               double duration)
 {
     State& s = state();
     auto timeTask = std::make_shared<TimeTask>();
@@ -164,8 +165,7 @@ int32_t Scheduler::addBreakableTimeTaskToGroup(int32_t groupId, std::function<bo
 namespace
 {
 
-template <class Predicate>
-void removeTasks(Predicate matches)
+template <class Predicate> void removeTasks(Predicate matches)
 {
     State& s = state();
     std::erase_if(s.tasks, [&matches](const auto& task) { return matches(*task); });

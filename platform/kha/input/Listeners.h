@@ -10,8 +10,7 @@ namespace kha::input
 
 // The listeners of one device event. Each registration gets a token that removes exactly it. A listener
 // may add or remove listeners while it runs: a call reaches the listeners registered when it began.
-template <class... Args>
-class Listeners
+template <class... Args> class Listeners
 {
 public:
     using Function = std::function<void(Args...)>;

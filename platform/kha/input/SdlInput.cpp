@@ -8,6 +8,7 @@
 #include "kha/input/Surface.h"
 
 #include <array>
+#include <iterator>
 #include <cmath>
 
 namespace kha::input
@@ -177,90 +178,93 @@ int32_t SdlInput::keyCode(SDL_Keycode key)
     {
         return KeyCode::Numpad0 + 1 + (key - SDLK_KP_1);
     }
-    switch (key)
+    struct Named
     {
-    case SDLK_BACKSPACE: return KeyCode::Back;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return KeyCode::Shift;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL: return KeyCode::Control;
-    case SDLK_LALT:
-    case SDLK_RALT: return KeyCode::Alt;
-    case SDLK_PAUSE: return KeyCode::Pause;
-    case SDLK_CAPSLOCK: return KeyCode::CapsLock;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_DOWN: return KeyCode::Down;
-    case SDLK_PRINTSCREEN: return KeyCode::PrintScreen;
-    case SDLK_INSERT: return KeyCode::Insert;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_SEMICOLON: return KeyCode::Semicolon;
-    case SDLK_EQUALS: return KeyCode::Equals;
-    case SDLK_KP_0: return KeyCode::Numpad0;
-    case SDLK_KP_MULTIPLY: return KeyCode::Multiply;
-    case SDLK_KP_PLUS: return KeyCode::Add;
-    case SDLK_KP_MINUS: return KeyCode::Subtract;
-    case SDLK_KP_PERIOD: return KeyCode::Decimal;
-    case SDLK_KP_DIVIDE: return KeyCode::Divide;
-    case SDLK_NUMLOCKCLEAR: return KeyCode::NumLock;
-    case SDLK_SCROLLLOCK: return KeyCode::ScrollLock;
-    case SDLK_MINUS: return KeyCode::HyphenMinus;
-    case SDLK_COMMA: return KeyCode::Comma;
-    case SDLK_PERIOD: return KeyCode::Period;
-    case SDLK_SLASH: return KeyCode::Slash;
-    case SDLK_BACKQUOTE: return KeyCode::BackQuote;
-    case SDLK_LEFTBRACKET: return KeyCode::OpenBracket;
-    case SDLK_BACKSLASH: return KeyCode::BackSlash;
-    case SDLK_RIGHTBRACKET: return KeyCode::CloseBracket;
-    case SDLK_QUOTE: return KeyCode::Quote;
-    default: return KeyCode::Unknown;
+        SDL_Keycode key;
+        int32_t code;
+    };
+    static constexpr Named named[] = {
+        {SDLK_BACKSPACE, KeyCode::Back},
+        {SDLK_TAB, KeyCode::Tab},
+        {SDLK_RETURN, KeyCode::Return},
+        {SDLK_KP_ENTER, KeyCode::Return},
+        {SDLK_LSHIFT, KeyCode::Shift},
+        {SDLK_RSHIFT, KeyCode::Shift},
+        {SDLK_LCTRL, KeyCode::Control},
+        {SDLK_RCTRL, KeyCode::Control},
+        {SDLK_LALT, KeyCode::Alt},
+        {SDLK_RALT, KeyCode::Alt},
+        {SDLK_PAUSE, KeyCode::Pause},
+        {SDLK_CAPSLOCK, KeyCode::CapsLock},
+        {SDLK_ESCAPE, KeyCode::Escape},
+        {SDLK_SPACE, KeyCode::Space},
+        {SDLK_PAGEUP, KeyCode::PageUp},
+        {SDLK_PAGEDOWN, KeyCode::PageDown},
+        {SDLK_END, KeyCode::End},
+        {SDLK_HOME, KeyCode::Home},
+        {SDLK_LEFT, KeyCode::Left},
+        {SDLK_UP, KeyCode::Up},
+        {SDLK_RIGHT, KeyCode::Right},
+        {SDLK_DOWN, KeyCode::Down},
+        {SDLK_PRINTSCREEN, KeyCode::PrintScreen},
+        {SDLK_INSERT, KeyCode::Insert},
+        {SDLK_DELETE, KeyCode::Delete},
+        {SDLK_SEMICOLON, KeyCode::Semicolon},
+        {SDLK_EQUALS, KeyCode::Equals},
+        {SDLK_KP_0, KeyCode::Numpad0},
+        {SDLK_KP_MULTIPLY, KeyCode::Multiply},
+        {SDLK_KP_PLUS, KeyCode::Add},
+        {SDLK_KP_MINUS, KeyCode::Subtract},
+        {SDLK_KP_PERIOD, KeyCode::Decimal},
+        {SDLK_KP_DIVIDE, KeyCode::Divide},
+        {SDLK_NUMLOCKCLEAR, KeyCode::NumLock},
+        {SDLK_SCROLLLOCK, KeyCode::ScrollLock},
+        {SDLK_MINUS, KeyCode::HyphenMinus},
+        {SDLK_COMMA, KeyCode::Comma},
+        {SDLK_PERIOD, KeyCode::Period},
+        {SDLK_SLASH, KeyCode::Slash},
+        {SDLK_BACKQUOTE, KeyCode::BackQuote},
+        {SDLK_LEFTBRACKET, KeyCode::OpenBracket},
+        {SDLK_BACKSLASH, KeyCode::BackSlash},
+        {SDLK_RIGHTBRACKET, KeyCode::CloseBracket},
+        {SDLK_QUOTE, KeyCode::Quote},
+    };
+    for (const Named& entry : named)
+    {
+        if (entry.key == key)
+        {
+            return entry.code;
+        }
     }
+    return KeyCode::Unknown;
 }
 
 int32_t SdlInput::mouseButton(uint8_t button)
 {
+    // SDL numbers right and middle the other way round.
     switch (button)
     {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_X1: return 3;
-    case SDL_BUTTON_X2: return 4;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    case SDL_BUTTON_X1:
+        return 3;
+    case SDL_BUTTON_X2:
+        return 4;
+    default:
+        return -1;
     }
 }
 
 int32_t SdlInput::gamepadButton(SDL_GameControllerButton button)
 {
-    switch (button)
-    {
-    case SDL_CONTROLLER_BUTTON_A: return 0;
-    case SDL_CONTROLLER_BUTTON_B: return 1;
-    case SDL_CONTROLLER_BUTTON_X: return 2;
-    case SDL_CONTROLLER_BUTTON_Y: return 3;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 4;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
-    case SDL_CONTROLLER_BUTTON_BACK: return 8;
-    case SDL_CONTROLLER_BUTTON_START: return 9;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return 10;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return 11;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return 12;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 13;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 14;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 15;
-    case SDL_CONTROLLER_BUTTON_GUIDE: return 16;
-    default: return -1;
-    }
+    // Indexed by SDL's button number, up to the right pad direction; the triggers (6, 7) are axes in SDL.
+    static constexpr int32_t numbers[] = {0, 1, 2, 3, 8, 16, 9, 10, 11, 4, 5, 12, 13, 14, 15};
+    static_assert(SDL_CONTROLLER_BUTTON_A == 0 && SDL_CONTROLLER_BUTTON_DPAD_RIGHT == 14);
+    return button >= 0 && button < static_cast<int32_t>(std::size(numbers)) ? numbers[button] : -1;
 }
 
 double SdlInput::stickValue(int16_t raw)
@@ -357,8 +361,9 @@ void SdlInput::pollGamepads()
         auto gamepad = Gamepad::get(index);
         for (int32_t axis = 0; axis < 4; ++axis)
         {
-            gamepad->sendAxisEvent(axis, stickValue(SDL_GameControllerGetAxis(
-                                             controller, static_cast<SDL_GameControllerAxis>(SDL_CONTROLLER_AXIS_LEFTX + axis))));
+            gamepad->sendAxisEvent(
+                axis, stickValue(SDL_GameControllerGetAxis(
+                          controller, static_cast<SDL_GameControllerAxis>(SDL_CONTROLLER_AXIS_LEFTX + axis))));
         }
         const SDL_GameControllerAxis triggers[] = {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
         for (int32_t side = 0; side < 2; ++side)

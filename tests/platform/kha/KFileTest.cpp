@@ -73,7 +73,8 @@ TEST(KFile, EachCodeSizesItsBuffer)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.code + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
-        KFile picture = KFile::read(kit::kFile(c.width, c.height, c.code, std::vector<uint8_t>(c.payload, 0xAB)), "c.k");
+        KFile picture =
+            KFile::read(kit::kFile(c.width, c.height, c.code, std::vector<uint8_t>(c.payload, 0xAB)), "c.k");
         EXPECT_EQ(picture.format, c.format);
         ASSERT_EQ(picture.data.size(), c.expected);
         for (size_t index = 0; index < picture.data.size(); ++index)

@@ -20,9 +20,9 @@ constexpr double T = 1.0 / 60.0;
 
 struct Frame
 {
-    double delta;     // real seconds since the previous frame
-    double advance;   // expected scheduler advance
-    int32_t ticks;    // expected runs of the 1/60 s task
+    double delta;   // real seconds since the previous frame
+    double advance; // expected scheduler advance
+    int32_t ticks;  // expected runs of the 1/60 s task
 };
 
 struct Case
@@ -94,7 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Display120Hz",
              120,
              true,
-             {{T / 2, T / 6, 1}, {T / 2, T / 3, 0}, {T / 2, T / 2, 1}, {T / 2, T / 2, 0}, {T / 2, T / 2, 1},
+             {{T / 2, T / 6, 1},
+              {T / 2, T / 3, 0},
+              {T / 2, T / 2, 1},
+              {T / 2, T / 2, 0},
+              {T / 2, T / 2, 1},
               {T / 2, T / 2, 0}}},
         // 57 to 63 Hz count as 60.
         Case{"Display59HzCountsAs60", 59, true, {{T, T / 3, 1}, {T, 2 * T / 3, 1}, {T, T, 1}}},
@@ -108,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Stall2s", 60, true, {{T, T / 3, 1}, {T, 2 * T / 3, 1}, {T, T, 1}, {2.0, 0.5, 30}, {T, T, 1}}},
         // A long first frame runs 31 ticks: the first is due at the frame's start.
         Case{"LongFirstFrame", 60, true, {{1.5, 0.5, 31}, {T, T / 3, 0}, {T, 2 * T / 3, 1}, {T, T, 1}}},
-        Case{"NegativeDeltaAdvancesNothing", 60, true, {{T, T / 3, 1}, {-0.25 * T, 0, 0}, {0.25 * T + T, 2 * T / 3, 1}}},
+        Case{
+            "NegativeDeltaAdvancesNothing", 60, true, {{T, T / 3, 1}, {-0.25 * T, 0, 0}, {0.25 * T + T, 2 * T / 3, 1}}},
         // Without vertical sync the advance is the mean of the last three measured deltas.
         Case{"NoVsyncMean", 60, false, {{0.03, 0.01, 1}, {0.03, 0.02, 1}, {0.03, 0.03, 2}, {0.045, 0.035, 2}}}),
     [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
@@ -152,7 +157,8 @@ TEST_F(SchedulerTasks, RemovingByIdAndByGroupStopsExactlyThoseTasks)
     int32_t group = kha::Scheduler::generateGroupId();
     EXPECT_NE(group, 0);
     int32_t idA = kha::Scheduler::addTimeTask([&] { ++a; }, 0, T);
-    kha::Scheduler::addTimeTaskToGroup(group, [&] { ++b; }, 0, T);
+    kha::Scheduler::addTimeTaskToGroup(
+        group, [&] { ++b; }, 0, T);
     kha::Scheduler::addTimeTask([&] { ++c; }, 0, T);
     int32_t selfId = -1;
     selfId = kha::Scheduler::addTimeTask(

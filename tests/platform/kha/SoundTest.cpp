@@ -28,9 +28,11 @@ TEST(Sound, WavFilesBecomeStereoFloatsAt44100)
         std::vector<float> expected;
     };
     const Case cases[] = {
-        {"pcm16 stereo", kit::wavBytes(kit::pcm16({16384, -16384, 0, 32767}), 2, 44100, 16),
+        {"pcm16 stereo",
+         kit::wavBytes(kit::pcm16({16384, -16384, 0, 32767}), 2, 44100, 16),
          {0.5f, -0.5f, 0.0f, 32767 / 32768.0f}},
-        {"pcm16 mono is duplicated", kit::wavBytes(kit::pcm16({-32768, 8192}), 1, 44100, 16),
+        {"pcm16 mono is duplicated",
+         kit::wavBytes(kit::pcm16({-32768, 8192}), 1, 44100, 16),
          {-1.0f, -1.0f, 0.25f, 0.25f}},
         {"float stereo", kit::wavBytes(floatBytes({0.125f, -0.75f}), 2, 44100, 32, 3), {0.125f, -0.75f}},
         {"pcm8 mono", kit::wavBytes({0x80, 0xC0}, 1, 44100, 8), {0.0f, 0.0f, 0.5f, 0.5f}},
@@ -49,8 +51,8 @@ TEST(Sound, WavFilesBecomeStereoFloatsAt44100)
 
 TEST(Sound, OtherRatesAreResampled)
 {
-    auto sound = kha::Sound::fromWav(kit::wavBytes(kit::pcm16(std::vector<int16_t>(22050, 1000)), 1, 22050, 16),
-                                     "slow.wav");
+    auto sound =
+        kha::Sound::fromWav(kit::wavBytes(kit::pcm16(std::vector<int16_t>(22050, 1000)), 1, 22050, 16), "slow.wav");
     EXPECT_NEAR(sound->get_length(), 1.0, 0.01);
     sound->unload();
     EXPECT_EQ(sound->uncompressedData, nullptr);

@@ -31,8 +31,8 @@ long windowPid(Display* display, Window window)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     long pid = -1;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
-                           &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success &&
         data && count == 1 && format == 32)
     {
         pid = *reinterpret_cast<long*>(data);
@@ -111,8 +111,8 @@ TEST(SystemWindow, GameWindowCoversTheDisplayRunsAndClosesCleanly)
     ASSERT_NE(display, nullptr);
     XSetErrorHandler(ignoreErrors);
 
-    kit::Subprocess child(ZV_PLATFORM_PROBE, {{"ZV_PROBE", "window"}, {"SDL_VIDEODRIVER", std::nullopt},
-                                              {"SDL_AUDIODRIVER", "dummy"}});
+    kit::Subprocess child(ZV_PLATFORM_PROBE,
+                          {{"ZV_PROBE", "window"}, {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}});
     Window window = awaitWindow(display, child, "ZORVELANTIS", child.pid());
     ASSERT_NE(window, 0u) << "no window titled ZORVELANTIS; stderr: " << child.err();
 
@@ -154,8 +154,8 @@ TEST(SystemWindow, FatalPathsShowTheirBoxAndExitWithCodeOne)
     for (const auto& [probe, caption] : cases)
     {
         SCOPED_TRACE(probe);
-        kit::Subprocess child(ZV_PLATFORM_PROBE, {{"ZV_PROBE", probe}, {"SDL_VIDEODRIVER", std::nullopt},
-                                                  {"SDL_AUDIODRIVER", "dummy"}});
+        kit::Subprocess child(ZV_PLATFORM_PROBE,
+                              {{"ZV_PROBE", probe}, {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}});
         // SDL shows the box from a process of its own, so it is found by its caption alone.
         Window box = awaitWindow(display, child, caption, -1);
         ASSERT_NE(box, 0u) << "no box captioned " << caption << "; stderr: " << child.err();

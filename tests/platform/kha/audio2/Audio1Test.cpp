@@ -94,11 +94,8 @@ TEST_F(Mixer, SumIsScaledByUnclampedVolumesAndSaturates)
         float expected;
     };
     const Case cases[] = {
-        {0.25f, 0.125f, 1.0, 0.375f},
-        {0.3f, 0.0f, 2.0, 0.6f},
-        {0.8f, 0.8f, 1.0, 1.0f},
-        {-0.8f, -0.8f, 1.0, -1.0f},
-        {0.5f, 0.0f, 3.0, 1.0f},
+        {0.25f, 0.125f, 1.0, 0.375f}, {0.3f, 0.0f, 2.0, 0.6f}, {0.8f, 0.8f, 1.0, 1.0f},
+        {-0.8f, -0.8f, 1.0, -1.0f},   {0.5f, 0.0f, 3.0, 1.0f},
     };
     for (const Case& c : cases)
     {
@@ -117,8 +114,8 @@ TEST_F(Mixer, SumIsScaledByUnclampedVolumesAndSaturates)
 
 TEST_F(Mixer, ChannelsEndLoopPauseStopAndRestart)
 {
-    auto sound = std::make_shared<kha::Sound>(std::make_shared<std::vector<float>>(std::vector<float>{
-        0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f}));
+    auto sound = std::make_shared<kha::Sound>(
+        std::make_shared<std::vector<float>>(std::vector<float>{0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f}));
     auto once = Audio1::play(sound, false);
     std::vector<float> out = mixFrames(5);
     EXPECT_EQ(out, (std::vector<float>{0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f, 0, 0, 0, 0}));

@@ -71,10 +71,10 @@ protected:
 TEST(SdlInputTranslation, KeyCodesAreTheEnginesNumbers)
 {
     const std::vector<std::pair<SDL_Keycode, int32_t>> cases = {
-        {SDLK_SPACE, 32},  {SDLK_0, 48},     {SDLK_9, 57},       {SDLK_a, 65},      {SDLK_z, 90},
-        {SDLK_LEFT, 37},   {SDLK_UP, 38},    {SDLK_RIGHT, 39},   {SDLK_DOWN, 40},   {SDLK_RETURN, 13},
-        {SDLK_ESCAPE, 27}, {SDLK_LSHIFT, 16}, {SDLK_RSHIFT, 16}, {SDLK_LCTRL, 17},  {SDLK_BACKSPACE, 8},
-        {SDLK_TAB, 9},     {SDLK_F1, 112},   {SDLK_F12, 123},    {SDLK_KP_0, 96},   {SDLK_KP_9, 105},
+        {SDLK_SPACE, 32},  {SDLK_0, 48},          {SDLK_9, 57},      {SDLK_a, 65},     {SDLK_z, 90},
+        {SDLK_LEFT, 37},   {SDLK_UP, 38},         {SDLK_RIGHT, 39},  {SDLK_DOWN, 40},  {SDLK_RETURN, 13},
+        {SDLK_ESCAPE, 27}, {SDLK_LSHIFT, 16},     {SDLK_RSHIFT, 16}, {SDLK_LCTRL, 17}, {SDLK_BACKSPACE, 8},
+        {SDLK_TAB, 9},     {SDLK_F1, 112},        {SDLK_F12, 123},   {SDLK_KP_0, 96},  {SDLK_KP_9, 105},
         {SDLK_DELETE, 46}, {SDLK_APPLICATION, 0},
     };
     for (const auto& [sdl, code] : cases)
@@ -87,23 +87,35 @@ TEST(SdlInputTranslation, KeyCodesAreTheEnginesNumbers)
 TEST(SdlInputTranslation, MouseAndGamepadNumbering)
 {
     // SDL numbers right and middle the other way round.
-    const std::vector<std::pair<uint8_t, int32_t>> mouse = {
-        {SDL_BUTTON_LEFT, 0}, {SDL_BUTTON_RIGHT, 1}, {SDL_BUTTON_MIDDLE, 2}, {SDL_BUTTON_X1, 3}, {SDL_BUTTON_X2, 4},
-        {0, -1}, {9, -1}};
+    const std::vector<std::pair<uint8_t, int32_t>> mouse = {{SDL_BUTTON_LEFT, 0},
+                                                            {SDL_BUTTON_RIGHT, 1},
+                                                            {SDL_BUTTON_MIDDLE, 2},
+                                                            {SDL_BUTTON_X1, 3},
+                                                            {SDL_BUTTON_X2, 4},
+                                                            {0, -1},
+                                                            {9, -1}};
     for (const auto& [sdl, number] : mouse)
     {
         SCOPED_TRACE(static_cast<int>(sdl));
         EXPECT_EQ(SdlInput::mouseButton(sdl), number);
     }
     const std::vector<std::pair<SDL_GameControllerButton, int32_t>> pad = {
-        {SDL_CONTROLLER_BUTTON_A, 0},           {SDL_CONTROLLER_BUTTON_B, 1},
-        {SDL_CONTROLLER_BUTTON_X, 2},           {SDL_CONTROLLER_BUTTON_Y, 3},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5},
-        {SDL_CONTROLLER_BUTTON_BACK, 8},        {SDL_CONTROLLER_BUTTON_START, 9},
-        {SDL_CONTROLLER_BUTTON_LEFTSTICK, 10},  {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 11},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, 12},    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 13},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 14},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 15},
-        {SDL_CONTROLLER_BUTTON_GUIDE, 16},      {SDL_CONTROLLER_BUTTON_MISC1, -1},
+        {SDL_CONTROLLER_BUTTON_A, 0},
+        {SDL_CONTROLLER_BUTTON_B, 1},
+        {SDL_CONTROLLER_BUTTON_X, 2},
+        {SDL_CONTROLLER_BUTTON_Y, 3},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5},
+        {SDL_CONTROLLER_BUTTON_BACK, 8},
+        {SDL_CONTROLLER_BUTTON_START, 9},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, 10},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 11},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, 12},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 13},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 14},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 15},
+        {SDL_CONTROLLER_BUTTON_GUIDE, 16},
+        {SDL_CONTROLLER_BUTTON_MISC1, -1},
     };
     for (const auto& [sdl, number] : pad)
     {
@@ -157,7 +169,8 @@ TEST_F(Devices, MouseEventsCarryButtonNumbersAndMovesOnlyWhenThePositionChanges)
     { return std::string(what) + " " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c); };
     Mouse::get()->notify([&](int32_t b, int32_t x, int32_t y) { log.push_back(text("down", b, x, y)); },
                          [&](int32_t b, int32_t x, int32_t y) { log.push_back(text("up", b, x, y)); },
-                         [&](int32_t x, int32_t y, int32_t, int32_t) { log.push_back(text("move", x, y, 0)); }, nullptr);
+                         [&](int32_t x, int32_t y, int32_t, int32_t) { log.push_back(text("move", x, y, 0)); },
+                         nullptr);
     SdlInput::handleEvent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20));
     SdlInput::handleEvent(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 11, 21));
     SDL_Event motion{};
@@ -186,8 +199,8 @@ TEST_F(Devices, FingersTakeTheLowestFreeSlotAndExtraFingersAreIgnored)
     SdlInput::handleEvent(finger(SDL_FINGERDOWN, 5, 1.0f, 1.0f));
     SdlInput::handleEvent(finger(SDL_FINGERMOTION, 77, 0.5f, 0.25f));
     SdlInput::handleEvent(finger(SDL_FINGERMOTION, 4242, 0.5f, 0.25f));
-    EXPECT_EQ(log, (std::vector<std::string>{"start 0 640 360", "start 1 320 0", "end 0 640 360",
-                                             "start 0 1280 720", "move 1 640 180"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"start 0 640 360", "start 1 320 0", "end 0 640 360", "start 0 1280 720",
+                                             "move 1 640 180"}));
 
     log.clear();
     for (SDL_FingerID id = 100; id < 100 + Surface::maxTouches; ++id)
@@ -212,8 +225,10 @@ TEST_F(Devices, GamepadsExistFromStartAndReportOnlyChangedValues)
 
     auto pad = Gamepad::get(1);
     std::vector<std::string> log;
-    int64_t token = pad->notify([&](int32_t axis, double value) { log.push_back("axis " + std::to_string(axis) + " " + std::to_string(value)); },
-                                [&](int32_t b, double value) { log.push_back("button " + std::to_string(b) + " " + std::to_string(value)); });
+    int64_t token = pad->notify([&](int32_t axis, double value)
+                                { log.push_back("axis " + std::to_string(axis) + " " + std::to_string(value)); },
+                                [&](int32_t b, double value)
+                                { log.push_back("button " + std::to_string(b) + " " + std::to_string(value)); });
     int32_t other = 0;
     pad->notify(nullptr, [&](int32_t, double) { ++other; });
     pad->sendButtonEvent(0, 1.0);
