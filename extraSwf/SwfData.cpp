@@ -6,8 +6,7 @@ namespace extraSwf
 namespace
 {
 
-template <class T>
-std::shared_ptr<T> lookup(const std::map<int32_t, std::shared_ptr<T>>& map, int32_t id)
+template <class T> std::shared_ptr<T> lookup(const std::map<int32_t, std::shared_ptr<T>>& map, int32_t id)
 {
     const auto found = map.find(id);
     return found == map.end() ? nullptr : found->second;

@@ -19,7 +19,8 @@ class SwfData
 {
 public:
     // Of two entries with one id the later wins.
-    SwfData(std::string name_, int32_t frameRate_, const std::vector<std::shared_ptr<display::SpriteDrawInfo>>& sprites_,
+    SwfData(std::string name_, int32_t frameRate_,
+            const std::vector<std::shared_ptr<display::SpriteDrawInfo>>& sprites_,
             const std::vector<std::shared_ptr<display::ShapeDrawInfo>>& shapes_,
             const std::vector<std::shared_ptr<swfDecoder::ShapeInfo>>& hitShapes_);
 

@@ -200,8 +200,7 @@ void SwfUploader::onFinishBake(swfDecoder::SwfImporter& importer)
     onFinish(importer);
 }
 
-void SwfUploader::bakeFrame(swfDecoder::Frame& frame,
-                            const std::function<std::shared_ptr<ShapeInfo>(int32_t)>& shapeOf)
+void SwfUploader::bakeFrame(swfDecoder::Frame& frame, const std::function<std::shared_ptr<ShapeInfo>(int32_t)>& shapeOf)
 {
     auto shapeAt = [&](const swfDecoder::PlaceDisplay& place)
     { return place.type == swfDecoder::PlaceType::Shape ? shapeOf(place.id) : nullptr; };
@@ -265,8 +264,7 @@ std::shared_ptr<kha::graphics4::VertexBuffer> SwfUploader::createVertexBuffer(in
     kha::graphics4::VertexStructure structure;
     structure.add("vertexPosition", kha::graphics4::VertexData::Float3);
     structure.add("vertexColor", kha::graphics4::VertexData::Float4);
-    return std::make_shared<kha::graphics4::VertexBuffer>(vertexCount, structure,
-                                                          kha::graphics4::Usage::StaticUsage);
+    return std::make_shared<kha::graphics4::VertexBuffer>(vertexCount, structure, kha::graphics4::Usage::StaticUsage);
 }
 
 std::shared_ptr<kha::graphics4::IndexBuffer> SwfUploader::createIndexBuffer(int32_t indexCount)

@@ -294,8 +294,9 @@ int32_t Sprite::blendMode(swfDecoder::format::BlendMode mode)
 FastMatrix4 Sprite::placementMatrix(const swfDecoder::PlaceDisplay& item, float offX, float offY)
 {
     const auto& m = item.matrix;
-    FastMatrix4 p = FastMatrix4::translation(static_cast<float>(m.translate.x / 20.0 + static_cast<double>(offX)),
-                                             static_cast<float>(m.translate.y / 20.0 + static_cast<double>(offY)), 0.0f);
+    FastMatrix4 p =
+        FastMatrix4::translation(static_cast<float>(m.translate.x / 20.0 + static_cast<double>(offX)),
+                                 static_cast<float>(m.translate.y / 20.0 + static_cast<double>(offY)), 0.0f);
     if (m.scale)
     {
         p = p.multmat(FastMatrix4::scale(static_cast<float>(m.scale->x), static_cast<float>(m.scale->y), 1.0f));

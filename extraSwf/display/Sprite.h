@@ -83,8 +83,7 @@ public:
     kha::math::FastMatrix3 getFinalTransformation() override;
 
     // Draws the current frame: asIs draws every item with transform itself.
-    void renderSprite(com::gEngine::painters::PaintMode& paintMode, const kha::math::FastMatrix4& transform,
-                      bool asIs);
+    void renderSprite(com::gEngine::painters::PaintMode& paintMode, const kha::math::FastMatrix4& transform, bool asIs);
     // Painter index of a SWF blend mode: 2 for add (traced as "blendAdd"), else 0.
     static int32_t blendMode(swfDecoder::format::BlendMode mode);
     // This clip's area as its parent clip places it; empty for a clip without a parent clip.
