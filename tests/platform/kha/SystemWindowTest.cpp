@@ -98,58 +98,76 @@ Window awaitWindow(Display* display, kit::Subprocess& child, const std::string& 
     return window;
 }
 
-// The program on the X server that scripts/test.sh starts (1280 by 720, no window manager): its window
-// covers the display, the loop runs for a few seconds, and closing the window ends the program cleanly.
-TEST(SystemWindow, GameWindowCoversTheDisplayRunsAndClosesCleanly)
+// Opens the X display, or says why not.
+Display* openDisplay()
 {
     const char* displayName = std::getenv("DISPLAY");
-    if (displayName == nullptr)
+    Display* display = displayName ? XOpenDisplay(displayName) : nullptr;
+    if (display)
+    {
+        XSetErrorHandler(ignoreErrors);
+    }
+    return display;
+}
+
+// On the X server that scripts/test.sh starts (1280 by 720, no window manager), the game and the probe
+// (which runs the game's options on the bare platform and counts its frames and ticks): the window covers
+// the display, the loop runs for a few seconds, and closing the window ends the program cleanly.
+TEST(SystemWindow, GameWindowCoversTheDisplayRunsAndClosesCleanly)
+{
+    Display* display = openDisplay();
+    if (display == nullptr)
     {
         GTEST_SKIP() << "no X display (run under xvfb-run)";
     }
-    Display* display = XOpenDisplay(displayName);
-    ASSERT_NE(display, nullptr);
-    XSetErrorHandler(ignoreErrors);
+    struct Program
+    {
+        const char* path;
+        bool countsFrames;
+    };
+    const Program programs[] = {{ZV_GAME_PROGRAM, false}, {ZV_PLATFORM_PROBE, true}};
+    for (const Program& program : programs)
+    {
+        SCOPED_TRACE(program.path);
+        kit::Subprocess child(
+            program.path, {{"ZV_PROBE", "window"}, {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}});
+        Window window = awaitWindow(display, child, "ZORVELANTIS", child.pid());
+        ASSERT_NE(window, 0u) << "no window titled ZORVELANTIS; stderr: " << child.err();
 
-    kit::Subprocess child(ZV_PLATFORM_PROBE,
-                          {{"ZV_PROBE", "window"}, {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}});
-    Window window = awaitWindow(display, child, "ZORVELANTIS", child.pid());
-    ASSERT_NE(window, 0u) << "no window titled ZORVELANTIS; stderr: " << child.err();
+        std::this_thread::sleep_for(3s);
+        ASSERT_TRUE(child.running()) << child.err();
+        XWindowAttributes attributes;
+        ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+        int x = 0, y = 0;
+        Window ignored = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &ignored);
+        EXPECT_EQ(attributes.width, DisplayWidth(display, DefaultScreen(display)));
+        EXPECT_EQ(attributes.height, DisplayHeight(display, DefaultScreen(display)));
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, 0);
 
-    std::this_thread::sleep_for(3s);
-    ASSERT_TRUE(child.running()) << child.err();
-    XWindowAttributes attributes;
-    ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
-    int x = 0, y = 0;
-    Window ignored = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &ignored);
-    EXPECT_EQ(attributes.width, DisplayWidth(display, DefaultScreen(display)));
-    EXPECT_EQ(attributes.height, DisplayHeight(display, DefaultScreen(display)));
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
-
-    closeWindow(display, window);
-
-    EXPECT_EQ(child.wait(30s), 0) << child.err();
+        closeWindow(display, window);
+        EXPECT_EQ(child.wait(30s), 0) << child.err();
+        if (program.countsFrames)
+        {
+            int frames = 0, ticks = 0;
+            ASSERT_EQ(std::sscanf(child.out().c_str(), "frames %d ticks %d", &frames, &ticks), 2) << child.out();
+            // Three seconds of a running loop: many frames and, at 1/60 s a tick, many ticks.
+            EXPECT_GT(frames, 30);
+            EXPECT_GT(ticks, 30);
+        }
+    }
     XCloseDisplay(display);
-    int frames = 0, ticks = 0;
-    ASSERT_EQ(std::sscanf(child.out().c_str(), "frames %d ticks %d", &frames, &ticks), 2) << child.out();
-    // Three seconds of a running loop: many frames and, at 1/60 s a tick, many ticks.
-    EXPECT_GT(frames, 30);
-    EXPECT_GT(ticks, 30);
 }
 
 // With a display the fatal paths show SDL's message box, and the program ends with code 1 once it is closed.
 TEST(SystemWindow, FatalPathsShowTheirBoxAndExitWithCodeOne)
 {
-    const char* displayName = std::getenv("DISPLAY");
-    if (displayName == nullptr)
+    Display* display = openDisplay();
+    if (display == nullptr)
     {
         GTEST_SKIP() << "no X display (run under xvfb-run)";
     }
-    Display* display = XOpenDisplay(displayName);
-    ASSERT_NE(display, nullptr);
-    XSetErrorHandler(ignoreErrors);
     const std::pair<std::string, std::string> cases[] = {{"missing-sound", "Error"}, {"error", "Exception"}};
     for (const auto& [probe, caption] : cases)
     {
