@@ -299,6 +299,16 @@ TEST_F(SimulationTest, FirstFrameLoadsTheFirstStateAndDrawsIt)
     EXPECT_EQ(frame(), (Log{"update A", "render"}));
 }
 
+TEST_F(SimulationTest, LongFirstFrameUpdatesTheFirstStateInItsLaterTicks)
+{
+    start();
+    auto lines = frame(0.2);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(Log(lines.begin(), lines.begin() + 3), (Log{"load A on S1", "resource load A", "init A with S1"}));
+    EXPECT_EQ(Log(lines.begin() + 3, lines.end() - 1), Log(lines.size() - 4, "update A"));
+    EXPECT_EQ(lines.back(), "render");
+}
+
 TEST_F(SimulationTest, StateChangeRunsInItsExactOrder)
 {
     auto& simulation = start();
