@@ -97,8 +97,14 @@ KFile KFile::read(const std::vector<uint8_t>& bytes, const std::string& source)
         return file;
     }
 
+    int64_t size = bufferSize(file.format, file.width, file.height);
+    if (size > maxBytes)
+    {
+        throw lang::Error(lang::cat("Invalid .k file ", source, ": picture size ", file.width, " x ", file.height,
+                                    " needs ", size, " bytes"));
+    }
     size_t payloadSize = bytes.size() - headerSize;
-    auto capacity = static_cast<size_t>(bufferSize(file.format, file.width, file.height));
+    auto capacity = static_cast<size_t>(size);
     // Zero-filled, so a short or broken payload leaves transparent black, never stale memory.
     file.data.assign(capacity, 0);
     int decompressed = -1;

@@ -25,13 +25,14 @@ public:
         DXT5,
     };
 
-    // Pictures above this many pixels a side are refused.
+    // Pictures above this many pixels a side, or whose pixel data would exceed maxBytes, are refused.
     static constexpr int32_t maxSide = 16384;
+    static constexpr int64_t maxBytes = int64_t{16384} * 16384 * 4;
 
     // Reads a whole file. Raises an error naming the source when the header is truncated or the size is
-    // not positive or too large. An unknown code logs "Unknown fourcc in .k file." and gives no data. A
-    // payload that is not valid LZ4 or decompresses short leaves the rest of the pixels zero (for the
-    // compressed formats, data holds what the decompression yielded).
+    // not positive or too large (checked before anything is allocated). An unknown code logs "Unknown fourcc in .k
+    // file." and gives no data. A payload that is not valid LZ4 or decompresses short leaves the rest of the pixels
+    // zero (for the compressed formats, data holds what the decompression yielded).
     static KFile read(const std::vector<uint8_t>& bytes, const std::string& source);
 
     int32_t width = 0;

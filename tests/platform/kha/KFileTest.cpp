@@ -123,6 +123,7 @@ TEST(KFile, BadHeadersRaiseErrorsNamingTheFile)
         {"negative height", kit::kHeader(4, -1, "LZ4 ")},
         {"too wide", kit::kHeader(KFile::maxSide + 1, 1, "LZ4 ")},
         {"huge both ways", kit::kHeader(0x7FFFFFFF, 0x7FFFFFFF, "LZ4F")},
+        {"float pixels beyond the byte bound", kit::kHeader(KFile::maxSide, KFile::maxSide, "LZ4F")},
     };
     for (const Case& c : cases)
     {
