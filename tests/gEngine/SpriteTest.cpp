@@ -474,3 +474,35 @@ TEST_F(SpriteTest, TransformationsReportedToCallers)
     sprite->removeFromParent();
     EXPECT_TRUE(parentLayer->mChildren.empty());
 }
+
+TEST_F(SpriteTest, UpdatesShowTheFrameTheTimelineReached)
+{
+    // Two frames over the two texels of a red-green texture, labelled "red" and "green".
+    auto data = picture(addTexture(2, 1, {kRed, kGreen}), 8, 8);
+    auto second = data->frames[0]->clone();
+    data->frames[0]->UVs = {0, 0, 0, 1, 0.5f, 0, 0.5f, 1};
+    second->UVs = {0.5f, 0, 0.5f, 1, 1, 0, 1, 1};
+    data->frames.push_back(second);
+    data->labels = std::make_shared<com::gEngine::LabelList>(com::gEngine::LabelList{
+        std::make_shared<com::gEngine::Label>("red", 0), std::make_shared<com::gEngine::Label>("green", 1)});
+    auto sprite = std::make_shared<BasicSprite>(data);
+    sprite->textureFilter = TextureFilter::PointFilter;
+    EXPECT_EQ(sprite->timeline.labels, data->labels) << "the timeline shares the animation's labels";
+
+    const auto shown = [&]
+    {
+        clearBuffer(kha::Color(kha::Color::Blue));
+        draw(*sprite);
+        finish();
+        return at(4, 4);
+    };
+    EXPECT_EQ(shown(), kRed);
+    sprite->update(1.0 / 60);
+    EXPECT_EQ(shown(), kRed);
+    sprite->update(1.0 / 60);
+    EXPECT_EQ(shown(), kGreen) << "a frame lasts 1/30 s";
+    sprite->timeline.playAnimation("red");
+    EXPECT_EQ(shown(), kRed);
+    sprite->update(1.0 / 30);
+    EXPECT_EQ(shown(), kRed) << "the range of one frame loops on itself";
+}
