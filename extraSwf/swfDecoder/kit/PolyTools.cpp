@@ -19,6 +19,11 @@ std::vector<double> PolyTools::toFloatArray(const std::vector<Point>& points)
 
 double PolyTools::distanceToSegment(const Point& p, const Point& a, const Point& b)
 {
+    return std::sqrt(squaredDistanceToSegment(p, a, b));
+}
+
+double PolyTools::squaredDistanceToSegment(const Point& p, const Point& a, const Point& b)
+{
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     const double lengthSquared = dx * dx + dy * dy;
@@ -28,7 +33,9 @@ double PolyTools::distanceToSegment(const Point& p, const Point& a, const Point&
         t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared;
         t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
     }
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    const double ex = p.x - (a.x + t * dx);
+    const double ey = p.y - (a.y + t * dy);
+    return ex * ex + ey * ey;
 }
 
 } // namespace extraSwf::swfDecoder::kit

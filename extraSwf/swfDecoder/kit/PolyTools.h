@@ -14,6 +14,7 @@ public:
     static std::vector<double> toFloatArray(const std::vector<Point>& points);
     // Distance from p to the segment a-b, or to a when a and b coincide.
     static double distanceToSegment(const Point& p, const Point& a, const Point& b);
+    static double squaredDistanceToSegment(const Point& p, const Point& a, const Point& b);
 };
 
 } // namespace extraSwf::swfDecoder::kit

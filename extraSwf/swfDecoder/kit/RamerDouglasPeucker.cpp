@@ -14,6 +14,8 @@ std::vector<Point> RamerDouglasPeucker::simplify(const std::vector<Point>& point
     {
         return points;
     }
+    // Distances are compared squared; a tolerance of 0 or less keeps every point off the line.
+    const double limit = epsilon > 0.0 ? epsilon * epsilon : epsilon;
     std::vector<bool> keep(points.size(), false);
     keep.front() = true;
     keep.back() = true;
@@ -26,14 +28,14 @@ std::vector<Point> RamerDouglasPeucker::simplify(const std::vector<Point>& point
         std::size_t index = first;
         for (std::size_t i = first + 1; i < last; ++i)
         {
-            const double distance = PolyTools::distanceToSegment(points[i], points[first], points[last]);
+            const double distance = PolyTools::squaredDistanceToSegment(points[i], points[first], points[last]);
             if (distance > farthest)
             {
                 farthest = distance;
                 index = i;
             }
         }
-        if (index != first && farthest > epsilon)
+        if (index != first && farthest > limit)
         {
             keep[index] = true;
             ranges.emplace_back(first, index);
