@@ -25,8 +25,8 @@ namespace
 
 Art shellArt(Rgba c)
 {
-    Path shell = blob({-28, 4, -31, -6, -22, -18, -10, -22, 0, -23, 10, -22, 22, -18, 31, -6, 28, 4, 18, 15, 0, 18,
-                       -18, 15});
+    Path shell =
+        blob({-28, 4, -31, -6, -22, -18, -10, -22, 0, -23, 10, -22, 22, -18, 31, -6, 28, 4, 18, 15, 0, 18, -18, 15});
     Art art;
     for (double side : {-1.0, 1.0})
     {
@@ -68,11 +68,10 @@ Art armArt(Rgba c)
 
 Art clawArt(Rgba c)
 {
-    Path claw = blob({0, 3, -7, 0, -8, -8, -6, -15, -2, -20, -1.5, -13, 0, -10, 1.5, -13, 3.5, -18, 7, -13, 7, -5,
-                      5, 1});
-    return {{grown(claw, 1.4), pal::shade(pal::shade(c))},
-            {claw, c},
-            {Path::ellipse(-3.5, -7, 2.5, 3.5), pal::light(c)}};
+    Path claw =
+        blob({0, 3, -7, 0, -8, -8, -6, -15, -2, -20, -1.5, -13, 0, -10, 1.5, -13, 3.5, -18, 7, -13, 7, -5, 5, 1});
+    return {
+        {grown(claw, 1.4), pal::shade(pal::shade(c))}, {claw, c}, {Path::ellipse(-3.5, -7, 2.5, 3.5), pal::light(c)}};
 }
 
 Art legArt(Rgba c)
@@ -215,10 +214,10 @@ Timeline partTimeline(const Part& part)
 // Jet: idle 0-3 (pilot flame), start 4-7 (grows), loop 8-13 (flicker), end 14-17 (dies down).
 Timeline jetTimeline()
 {
-    static const double lengths[18] = {0.16, 0.2, 0.15, 0.19, 0.35, 0.6, 0.85, 1.0, 0.92, 1.08,
-                                       0.96, 1.12, 0.9, 1.04, 0.75, 0.5, 0.3, 0.16};
-    static const double widths[18] = {0.5, 0.55, 0.5, 0.55, 0.7, 0.85, 1.0, 1.05, 1.0, 0.94,
-                                      1.06, 0.96, 1.04, 1.0, 0.9, 0.75, 0.6, 0.5};
+    static const double lengths[18] = {0.16, 0.2,  0.15, 0.19, 0.35, 0.6,  0.85, 1.0, 0.92,
+                                       1.08, 0.96, 1.12, 0.9,  1.04, 0.75, 0.5,  0.3, 0.16};
+    static const double widths[18] = {0.5,  0.55, 0.5,  0.55, 0.7, 0.85, 1.0,  1.05, 1.0,
+                                      0.94, 1.06, 0.96, 1.04, 1.0, 0.9,  0.75, 0.6,  0.5};
     static const char* labels[4] = {"idle", "start", "loop", "end"};
     static const int starts[4] = {0, 4, 8, 14};
     Timeline t;

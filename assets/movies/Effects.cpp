@@ -22,7 +22,8 @@ authoring::Movie deathMovie()
 {
     const double pi = std::acos(-1.0);
     authoring::Movie movie;
-    movie.defineShape(1, toShape({{star(0, 0, 10, 60, 26), pal::flameOuter}, {star(0, 0, 10, 40, 18, 0.3), pal::flameInner},
+    movie.defineShape(1, toShape({{star(0, 0, 10, 60, 26), pal::flameOuter},
+                                  {star(0, 0, 10, 40, 18, 0.3), pal::flameInner},
                                   {circle(0, 0, 12), pal::white}}));
     Path wreck = blob({-15, 6, -13, -4, -6, -9, 2, -7, 9, -10, 15, -2, 13, 7, 2, 9});
     movie.defineShape(2, toShape({{grown(wreck, 1.5), pal::ink},
@@ -87,7 +88,8 @@ authoring::Movie flashMovie()
     for (int f = 0; f < 30; ++f)
     {
         ColorTransform cx;
-        cx.mult = std::array<int32_t, 4>{256, 256, 256, static_cast<int32_t>(std::lround(256.0 * std::min(1.0, f / 20.0)))};
+        cx.mult =
+            std::array<int32_t, 4>{256, 256, 256, static_cast<int32_t>(std::lround(256.0 * std::min(1.0, f / 20.0)))};
         if (f == 0)
         {
             t.place(1, 1, Matrix::translate(0, 0), {}, cx);

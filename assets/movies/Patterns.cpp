@@ -66,8 +66,10 @@ Art pillarArt(const Box& b)
         outline = {{x0 + 10, top}, {x1 - 10, top}, {x1, top + 10}, {x1, bottom}, {x0, bottom}, {x0, top + 10}};
     }
     Art art{{Path::polygon(outline), pal::stoneDark}};
-    Path face = Path::polygon({{x0 + 6, top + (fromTop ? 0 : 6)}, {x1 - 10, top + (fromTop ? 0 : 6)},
-                               {x1 - 10, bottom - (fromTop ? 6 : 0)}, {x0 + 6, bottom - (fromTop ? 6 : 0)}});
+    Path face = Path::polygon({{x0 + 6, top + (fromTop ? 0 : 6)},
+                               {x1 - 10, top + (fromTop ? 0 : 6)},
+                               {x1 - 10, bottom - (fromTop ? 6 : 0)},
+                               {x0 + 6, bottom - (fromTop ? 6 : 0)}});
     art.push_back({face, pal::stone});
     art.push_back({Path::rect(x0 + 10, top, 10, bottom - top), pal::stoneLight});
     const double block = 60;

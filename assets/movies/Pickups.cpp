@@ -51,11 +51,14 @@ Art snailBody()
 {
     Path foot = blob({-34, 18, -30, 8, -14, 10, 10, 8, 26, 12, 30, 20, 0, 22});
     Path head = blob({-36, 12, -38, 0, -33, -8, -26, -6, -24, 6});
-    Art art{{grown(foot, 1.2), pal::shade(pal::snailSkin)}, {foot, pal::snailSkin}, {grown(head, 1.2), pal::shade(pal::snailSkin)},
+    Art art{{grown(foot, 1.2), pal::shade(pal::snailSkin)},
+            {foot, pal::snailSkin},
+            {grown(head, 1.2), pal::shade(pal::snailSkin)},
             {head, pal::snailSkin}};
     for (double dx : {-34.0, -27.0})
     {
-        art.push_back({Path::polygon({{dx, -5}, {dx + 2, -5}, {dx - 1, -20}, {dx - 3, -20}}), pal::shade(pal::snailSkin)});
+        art.push_back(
+            {Path::polygon({{dx, -5}, {dx + 2, -5}, {dx - 1, -20}, {dx - 3, -20}}), pal::shade(pal::snailSkin)});
         art.push_back({circle(dx - 2, -21, 3), pal::ink});
         art.push_back({circle(dx - 2.6, -21.8, 1), pal::white});
     }
@@ -135,10 +138,15 @@ std::vector<Art> fragments(bool variant)
          {Path::parse("M -14 -12 L 13 -14 L 13 -10 L -14 -8 Z"), c.accent},
          {Path::parse("M -13 8 L 13 6 L 13 10 L -13 12 Z"), c.accent},
          {Path::rect(-6, -15, 4, 28), c.lightC}},
-        {{tyre, pal::ink}, {blob({-8, -2, -4, -8, 4, -8, 8, -2, 4, 6, -4, 6}), c.dark}, {Path::ellipse(-6, -10, 5, 2.5), {70, 70, 80}}},
+        {{tyre, pal::ink},
+         {blob({-8, -2, -4, -8, 4, -8, 8, -2, 4, 6, -4, 6}), c.dark},
+         {Path::ellipse(-6, -10, 5, 2.5), {70, 70, 80}}},
         {{grown(bag, 1.5), c.dark}, {bag, c.lightC}, {Path::parse("M -6 -6 L 6 -10 L 4 2 Z"), c.main}},
-        {{grown(plank, 1.2), c.dark}, {plank, c.main}, {Path::parse("M -16 -1 L 14 -3 L 14 -1 L -16 1 Z"), c.dark},
-         {circle(-14, -2, 1.6), pal::metalLight}, {circle(14, -4, 1.6), pal::metalLight}},
+        {{grown(plank, 1.2), c.dark},
+         {plank, c.main},
+         {Path::parse("M -16 -1 L 14 -3 L 14 -1 L -16 1 Z"), c.dark},
+         {circle(-14, -2, 1.6), pal::metalLight},
+         {circle(14, -4, 1.6), pal::metalLight}},
     };
 }
 

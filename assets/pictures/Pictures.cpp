@@ -255,7 +255,8 @@ Canvas colorWheelPicture()
             }
             double h = (std::atan2(dy, dx) + pi) / (2 * pi) * 6;
             double s = d / r;
-            auto channel = [&](double offset) {
+            auto channel = [&](double offset)
+            {
                 double k = std::fmod(h + offset, 6.0);
                 double v = std::clamp(std::min(k, 4 - k), 0.0, 1.0);
                 return static_cast<uint8_t>(std::lround(255 * (1 - s + s * v)));

@@ -160,8 +160,8 @@ StereoSound fanfare()
         double at;
         double dur;
     };
-    const N melody[] = {{-2, 0.0, 0.18}, {2, 0.18, 0.18}, {5, 0.36, 0.18}, {10, 0.54, 0.5}, {5, 1.04, 0.16},
-                        {10, 1.2, 1.25}};
+    const N melody[] = {{-2, 0.0, 0.18}, {2, 0.18, 0.18}, {5, 0.36, 0.18},
+                        {10, 0.54, 0.5}, {5, 1.04, 0.16}, {10, 1.2, 1.25}};
     for (const N& m : melody)
     {
         Signal lead = pluck(s, Synth::Wave::Square, note(m.step), m.dur, 0.01, 0.1);
@@ -184,7 +184,7 @@ StereoSound diveMusic()
     const double beat = 60.0 / 128.0;
     const int32_t n = s.samples(beat * 32);
     StereoSound out(rate, n);
-    const int chords[8][3] = {{-12, -9, -5}, {-12, -9, -5}, {-16, -12, -9}, {-16, -12, -9},
+    const int chords[8][3] = {{-12, -9, -5},   {-12, -9, -5},   {-16, -12, -9}, {-16, -12, -9},
                               {-19, -16, -12}, {-19, -16, -12}, {-14, -10, -7}, {-17, -14, -10}};
     for (int bar = 0; bar < 8; ++bar)
     {
@@ -202,16 +202,18 @@ StereoSound diveMusic()
         }
     }
     // Melody in beats: step from A4, start, length.
-    const double melody[][3] = {{0, 0, 1.5}, {3, 1.5, 0.5}, {7, 2, 1}, {5, 3, 1}, {3, 4, 1.5}, {2, 5.5, 0.5},
-                                {0, 6, 2}, {-2, 8, 1.5}, {0, 9.5, 0.5}, {2, 10, 1}, {3, 11, 1}, {2, 12, 3},
-                                {-5, 16, 1.5}, {-2, 17.5, 0.5}, {0, 18, 1}, {3, 19, 1}, {5, 20, 1.5}, {3, 21.5, 0.5},
-                                {2, 22, 2}, {0, 24, 1}, {-2, 25, 1}, {-4, 26, 1}, {-2, 27, 1}, {0, 28, 4}};
+    const double melody[][3] = {{0, 0, 1.5},   {3, 1.5, 0.5}, {7, 2, 1},      {5, 3, 1},       {3, 4, 1.5},
+                                {2, 5.5, 0.5}, {0, 6, 2},     {-2, 8, 1.5},   {0, 9.5, 0.5},   {2, 10, 1},
+                                {3, 11, 1},    {2, 12, 3},    {-5, 16, 1.5},  {-2, 17.5, 0.5}, {0, 18, 1},
+                                {3, 19, 1},    {5, 20, 1.5},  {3, 21.5, 0.5}, {2, 22, 2},      {0, 24, 1},
+                                {-2, 25, 1},   {-4, 26, 1},   {-2, 27, 1},    {0, 28, 4}};
     for (const auto& m : melody)
     {
         double dur = m[2] * beat * 0.95;
         Signal lead = pluck(s, Synth::Wave::Square, note(static_cast<int>(m[0])), dur, 0.02, std::min(0.3, dur * 0.4));
         Synth::lowpass(lead, rate, 1800);
-        Signal vib = pluck(s, Synth::Wave::Sine, note(static_cast<int>(m[0])) * 1.003, dur, 0.04, std::min(0.3, dur * 0.4));
+        Signal vib =
+            pluck(s, Synth::Wave::Sine, note(static_cast<int>(m[0])) * 1.003, dur, 0.04, std::min(0.3, dur * 0.4));
         out.add(lead, 0.16, 0.2, s.samples(m[1] * beat), true);
         out.add(vib, 0.2, 0.16, s.samples(m[1] * beat), true);
     }

@@ -113,7 +113,8 @@ TEST(Synth, SameSeedSameSamplesAndSeamlessLoops)
 TEST(Synth, SweptBandPassKeepsItsBandAndCutsOthers)
 {
     authoring::Synth s(44100, 1);
-    auto rms = [](const authoring::Signal& v) {
+    auto rms = [](const authoring::Signal& v)
+    {
         double sum = 0;
         for (size_t i = v.size() / 2; i < v.size(); ++i)
         {
@@ -152,7 +153,7 @@ TEST(TimelineFrames, CountsFramesLikeTheImporter)
 {
     using authoring::Matrix;
     authoring::Timeline t;
-    t.showFrame().showFrame();                             // nothing placed yet: no frames
+    t.showFrame().showFrame(); // nothing placed yet: no frames
     t.label("a").place(5, 1, Matrix::translate(0, 0)).place(1, 2, Matrix::translate(0, 0)).showFrame();
     t.modify(5, Matrix::translate(1, 0)).label("b").showFrame();
     t.remove(1).showFrame();

@@ -54,11 +54,13 @@ Imported import(const std::string& file, double epsilon)
     EXPECT_FALSE(bytes.empty()) << file;
     Imported out;
     SwfImporter importer;
-    importer.decode(bytes, epsilon, 0.1, [&](SwfImporter& done) {
-        out.sprites = done.sprites;
-        out.shapes = done.shapes;
-        out.fps = done.FPS;
-    });
+    importer.decode(bytes, epsilon, 0.1,
+                    [&](SwfImporter& done)
+                    {
+                        out.sprites = done.sprites;
+                        out.shapes = done.shapes;
+                        out.fps = done.FPS;
+                    });
     return out;
 }
 
@@ -84,9 +86,9 @@ double area(const ShapeInfo& s)
 
 TEST(GeneratedMovies, EveryMovieImportsWithTrianglesForEveryShape)
 {
-    const char* files[] = {"cangre.swf", "caracol.swf", "flash.swf", "death.swf", "gameOver.swf",
-                           "garbage.swf", "garbage2.swf", "oil.swf", "patron1.swf", "patron2.swf",
-                           "patron3.swf", "patron4.swf", "patron5.swf", "win.swf", "testObstacle.swf"};
+    const char* files[] = {"cangre.swf",  "caracol.swf",  "flash.swf",   "death.swf",   "gameOver.swf",
+                           "garbage.swf", "garbage2.swf", "oil.swf",     "patron1.swf", "patron2.swf",
+                           "patron3.swf", "patron4.swf",  "patron5.swf", "win.swf",     "testObstacle.swf"};
     for (const char* file : files)
     {
         SCOPED_TRACE(file);
@@ -111,14 +113,16 @@ TEST(GeneratedMovies, CrabStructureAsTheGameReadsIt)
     const int32_t body = main0.currentMovieClips[0]->id;
     const Sprite& b = m.sprite(body);
     ASSERT_EQ(b.frames.size(), 48u);
-    const std::pair<size_t, const char*> labels[] = {{0, "idle"}, {8, "woosh_izq"}, {14, "loop_izq"}, {22, "end_izq"},
-                                                     {28, "woosh_der"}, {34, "loop_der"}, {42, "end_der"}};
+    const std::pair<size_t, const char*> labels[] = {{0, "idle"},     {8, "woosh_izq"},  {14, "loop_izq"},
+                                                     {22, "end_izq"}, {28, "woosh_der"}, {34, "loop_der"},
+                                                     {42, "end_der"}};
     for (const auto& [frame, label] : labels)
     {
         ASSERT_TRUE(b.frames[frame]->labels.has_value()) << label;
         EXPECT_EQ(b.frames[frame]->labels->front(), label);
     }
-    for (const char* part : {"head", "cara", "brazo1", "brazo2", "pinza1", "pinza2", "pata1", "pata2", "pata3", "pata4"})
+    for (const char* part :
+         {"head", "cara", "brazo1", "brazo2", "pinza1", "pinza2", "pata1", "pata2", "pata3", "pata4"})
     {
         SCOPED_TRACE(part);
         const int32_t id = m.child(body, part);

@@ -42,15 +42,25 @@ TEST(BitWriter, PacksFieldsMostSignificantBitFirst)
         {"ub then pad", [](BitWriter& w) { w.ub(5, 3); }, {0xA0}},
         {"sb negative", [](BitWriter& w) { w.sb(-2, 3); }, {0xC0}},
         {"across bytes", [](BitWriter& w) { w.ub(0x1FF, 9); }, {0xFF, 0x80}},
-        {"little-endian u16/u32", [](BitWriter& w) { w.u16(0x1E00); w.u32(0x01020304); },
+        {"little-endian u16/u32",
+         [](BitWriter& w)
+         {
+             w.u16(0x1E00);
+             w.u32(0x01020304);
+         },
          {0x00, 0x1E, 0x04, 0x03, 0x02, 0x01}},
         {"fixed 16.16", [](BitWriter& w) { w.fb(-0.5, 18); }, {0xE0, 0x00, 0x00}},
         {"string", [](BitWriter& w) { w.string("jetL"); }, {'j', 'e', 't', 'L', 0}},
-        {"frame rect 1280x720", [](BitWriter& w) { authoring::Rect{0, 25600, 0, 14400}.write(w); },
+        {"frame rect 1280x720",
+         [](BitWriter& w) {
+             authoring::Rect{0, 25600, 0, 14400}.write(w);
+         },
          {0x80, 0x00, 0x03, 0x20, 0x00, 0x00, 0x01, 0xC2, 0x00}},
-        {"translate-only matrix", [](BitWriter& w) { authoring::Matrix::translate(10, -2).write(w); },
+        {"translate-only matrix",
+         [](BitWriter& w) { authoring::Matrix::translate(10, -2).write(w); },
          {0x12, 0xC8, 0xEC, 0x00}},
-        {"alpha colour transform", [](BitWriter& w) { authoring::ColorTransform::alpha(0.5).write(w); },
+        {"alpha colour transform",
+         [](BitWriter& w) { authoring::ColorTransform::alpha(0.5).write(w); },
          {0x69, 0x00, 0x40, 0x10, 0x02, 0x00}},
     };
     for (const Case& c : cases)
@@ -213,8 +223,8 @@ TEST(WavFile, PcmStereoHeaderAndClampedSamples)
     EXPECT_EQ(Bytes(w.begin(), w.begin() + 4), (Bytes{'R', 'I', 'F', 'F'}));
     EXPECT_EQ(le32(w, 4), 36u + 8u);
     EXPECT_EQ(le32(w, 16), 16u);
-    EXPECT_EQ(w[20] | (w[21] << 8), 1);  // PCM
-    EXPECT_EQ(w[22] | (w[23] << 8), 2);  // stereo
+    EXPECT_EQ(w[20] | (w[21] << 8), 1); // PCM
+    EXPECT_EQ(w[22] | (w[23] << 8), 2); // stereo
     EXPECT_EQ(le32(w, 24), 44100u);
     EXPECT_EQ(le32(w, 28), 44100u * 4);
     EXPECT_EQ(w[34] | (w[35] << 8), 16); // bits

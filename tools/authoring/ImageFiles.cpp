@@ -49,7 +49,8 @@ namespace
 
 void chunk(BitWriter& out, std::string_view type, const std::vector<uint8_t>& data)
 {
-    auto be32 = [&](uint32_t v) {
+    auto be32 = [&](uint32_t v)
+    {
         out.u8(v >> 24);
         out.u8((v >> 16) & 0xFF);
         out.u8((v >> 8) & 0xFF);

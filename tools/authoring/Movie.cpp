@@ -102,8 +102,8 @@ std::vector<uint8_t> buttonBody(int32_t id, const std::vector<ButtonRecord>& rec
     out.u16(0); // no actions
     for (const ButtonRecord& r : records)
     {
-        uint32_t flags = (r.blend ? 0x20u : 0u) | (r.hit ? 0x08u : 0u) | (r.down ? 0x04u : 0u) |
-                         (r.over ? 0x02u : 0u) | (r.up ? 0x01u : 0u);
+        uint32_t flags = (r.blend ? 0x20u : 0u) | (r.hit ? 0x08u : 0u) | (r.down ? 0x04u : 0u) | (r.over ? 0x02u : 0u) |
+                         (r.up ? 0x01u : 0u);
         if ((flags & 0x0F) == 0)
         {
             throw lang::Error("button: a record must be in at least one state");

@@ -26,8 +26,8 @@ Point Affine::apply(Point p) const
 
 Affine Affine::then(const Affine& n) const
 {
-    return {n.a * a + n.c * b, n.b * a + n.d * b, n.a * c + n.c * d, n.b * c + n.d * d, n.a * e + n.c * f + n.e,
-            n.b * e + n.d * f + n.f};
+    return {n.a * a + n.c * b, n.b * a + n.d * b,       n.a * c + n.c * d,
+            n.b * c + n.d * d, n.a * e + n.c * f + n.e, n.b * e + n.d * f + n.f};
 }
 
 namespace
@@ -205,7 +205,8 @@ Path Path::smooth(const std::vector<Point>& points, bool closed)
     {
         return polygon(points);
     }
-    auto mid = [&](size_t i) {
+    auto mid = [&](size_t i)
+    {
         const Point& a = points[i % n];
         const Point& b = points[(i + 1) % n];
         return Point{(a.x + b.x) / 2, (a.y + b.y) / 2};

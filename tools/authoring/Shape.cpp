@@ -138,7 +138,8 @@ void Shape::draw(const Path& path, int32_t fill, int32_t line, bool open)
         include(sx, sy, pad);
         int32_t px = sx;
         int32_t py = sy;
-        auto edgeTo = [&](int32_t x, int32_t y) {
+        auto edgeTo = [&](int32_t x, int32_t y)
+        {
             if (x != px || y != py)
             {
                 mRecords.push_back({Record::Kind::Line, x - px, y - py, 0, 0, 0, 0});
@@ -239,7 +240,8 @@ void Shape::writeColor(BitWriter& out, Rgba c) const
 
 void Shape::writeStyles(BitWriter& out) const
 {
-    auto count = [&](size_t n) {
+    auto count = [&](size_t n)
+    {
         if (n < 0xFF)
         {
             out.u8(static_cast<uint32_t>(n));
@@ -310,7 +312,8 @@ std::vector<uint8_t> Shape::tagBody(uint16_t id) const
     {
         switch (r.kind)
         {
-        case Record::Kind::Style: {
+        case Record::Kind::Style:
+        {
             int32_t bits = std::max(maxBits({r.x, r.y}), 1);
             out.ub(0, 1);
             out.ub(0, 1); // new styles
@@ -332,7 +335,8 @@ std::vector<uint8_t> Shape::tagBody(uint16_t id) const
             }
             break;
         }
-        case Record::Kind::Line: {
+        case Record::Kind::Line:
+        {
             int32_t bits = std::max(maxBits({r.x, r.y}), 2);
             if (bits > 17)
             {
@@ -355,7 +359,8 @@ std::vector<uint8_t> Shape::tagBody(uint16_t id) const
             }
             break;
         }
-        case Record::Kind::Curve: {
+        case Record::Kind::Curve:
+        {
             int32_t bits = std::max(maxBits({r.cx, r.cy, r.x, r.y}), 2);
             if (bits > 17)
             {

@@ -262,7 +262,8 @@ void StereoSound::startAtZeroCrossing()
         {
             continue;
         }
-        double score = std::fabs(mLeft[i]) + std::fabs(prev) + std::fabs(mRight[i]) + std::fabs(mRight[(i + n - 1) % n]);
+        double score =
+            std::fabs(mLeft[i]) + std::fabs(prev) + std::fabs(mRight[i]) + std::fabs(mRight[(i + n - 1) % n]);
         if (score < bestScore)
         {
             bestScore = score;

@@ -27,7 +27,8 @@ TimelineFrames::TimelineFrames(const Timeline& timeline, const std::function<boo
             started = true;
             current.labels.push_back(tag.label);
             break;
-        case Timeline::Tag::Kind::Remove: {
+        case Timeline::Tag::Kind::Remove:
+        {
             auto it = std::find_if(current.items.begin(), current.items.end(),
                                    [&](const Instance& i) { return i.depth == tag.place.depth; });
             if (!started || it == current.items.end())
@@ -38,7 +39,8 @@ TimelineFrames::TimelineFrames(const Timeline& timeline, const std::function<boo
             std::erase_if(current.clips, [&](const Instance& i) { return i.depth == tag.place.depth; });
             break;
         }
-        case Timeline::Tag::Kind::Place: {
+        case Timeline::Tag::Kind::Place:
+        {
             started = true;
             const Timeline::Place& p = tag.place;
             auto it = std::find_if(current.items.begin(), current.items.end(),
@@ -75,7 +77,7 @@ TimelineFrames::TimelineFrames(const Timeline& timeline, const std::function<boo
             {
                 throw lang::Error(lang::cat("new character placed over the clip at depth ", p.depth));
             }
-            Instance inst{*p.id, p.depth, p.matrix.value_or(Matrix{}), p.name.value_or(""), p.colorTransform,
+            Instance inst{*p.id,   p.depth,      p.matrix.value_or(Matrix{}), p.name.value_or(""), p.colorTransform,
                           p.blend, isClip(*p.id)};
             if (occupied)
             {

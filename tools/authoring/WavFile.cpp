@@ -20,7 +20,8 @@ std::vector<uint8_t> encodeWav(const StereoSound& sound)
         throw lang::Error("wav writer: sound too long");
     }
     BitWriter out;
-    auto tag = [&](std::string_view t) {
+    auto tag = [&](std::string_view t)
+    {
         for (char c : t)
         {
             out.u8(static_cast<uint8_t>(c));
@@ -39,7 +40,8 @@ std::vector<uint8_t> encodeWav(const StereoSound& sound)
     out.u16(16); // bits per sample
     tag("data");
     out.u32(dataBytes);
-    auto sample = [&](float v) {
+    auto sample = [&](float v)
+    {
         double c = std::clamp(static_cast<double>(v), -1.0, 1.0);
         out.s16(static_cast<int32_t>(std::lround(c * 32767.0)));
     };

@@ -28,16 +28,15 @@ std::vector<AssetEntry> readAssetList(const std::string& path)
         {
             continue;
         }
-        auto bad = [&](const char* why) {
-            return lang::Error(lang::cat(path, ":", number, ": ", why));
-        };
+        auto bad = [&](const char* why) { return lang::Error(lang::cat(path, ":", number, ": ", why)); };
         if (!(fields >> e.name >> e.file))
         {
             throw bad("expected kind, name and file");
         }
         if (e.kind == "image")
         {
-            if (!(fields >> e.width >> e.height) || e.width <= 0 || e.height <= 0 || e.width > 16384 || e.height > 16384)
+            if (!(fields >> e.width >> e.height) || e.width <= 0 || e.height <= 0 || e.width > 16384 ||
+                e.height > 16384)
             {
                 throw bad("an image needs a width and a height in pixels");
             }

@@ -40,8 +40,12 @@ void MoviePreview::draw(authoring::Canvas& canvas, int32_t timeline, int32_t fra
     for (const auto& item : f.items)
     {
         const authoring::Matrix& p = item.matrix;
-        Affine local{p.hasScale ? p.sx : 1.0, p.hasRotate ? p.rs0 : 0.0, p.hasRotate ? p.rs1 : 0.0,
-                     p.hasScale ? p.sy : 1.0, p.tx / 20.0, p.ty / 20.0};
+        Affine local{p.hasScale ? p.sx : 1.0,
+                     p.hasRotate ? p.rs0 : 0.0,
+                     p.hasRotate ? p.rs1 : 0.0,
+                     p.hasScale ? p.sy : 1.0,
+                     p.tx / 20.0,
+                     p.ty / 20.0};
         Affine combined = local.then(m);
         if (item.clip)
         {
@@ -66,11 +70,12 @@ void MoviePreview::draw(authoring::Canvas& canvas, int32_t timeline, int32_t fra
                 continue;
             }
             const auto& style = shape->fillStyles()[static_cast<size_t>(fill - 1)];
-            authoring::Rgba c = style.linear ? authoring::Rgba{static_cast<uint8_t>((style.color.r + style.color1.r) / 2),
-                                                               static_cast<uint8_t>((style.color.g + style.color1.g) / 2),
-                                                               static_cast<uint8_t>((style.color.b + style.color1.b) / 2),
-                                                               style.color.a}
-                                             : style.color;
+            authoring::Rgba c =
+                style.linear
+                    ? authoring::Rgba{static_cast<uint8_t>((style.color.r + style.color1.r) / 2),
+                                      static_cast<uint8_t>((style.color.g + style.color1.g) / 2),
+                                      static_cast<uint8_t>((style.color.b + style.color1.b) / 2), style.color.a}
+                    : style.color;
             c.a = static_cast<uint8_t>(c.a * a);
             canvas.fill(shape->paths()[i], c, combined);
         }

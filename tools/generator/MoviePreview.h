@@ -16,8 +16,8 @@ class MoviePreview
 public:
     struct View
     {
-        int32_t timeline = -1;   // -1: main timeline
-        double originX = 0;      // where the movie's origin lies in a cell, pixels
+        int32_t timeline = -1; // -1: main timeline
+        double originX = 0;    // where the movie's origin lies in a cell, pixels
         double originY = 0;
         double scale = 1;
         int32_t cellWidth = 256;

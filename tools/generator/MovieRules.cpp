@@ -26,10 +26,7 @@ class Checker
 public:
     Checker(const std::string& file, const Movie& movie) : mFile(file), mMovie(movie) {}
 
-    [[noreturn]] void fail(const std::string& rule) const
-    {
-        throw lang::Error(mFile + ": " + rule);
-    }
+    [[noreturn]] void fail(const std::string& rule) const { throw lang::Error(mFile + ": " + rule); }
 
     void require(bool ok, const std::string& rule) const
     {
@@ -60,10 +57,7 @@ public:
         }
     }
 
-    std::string name(int32_t id) const
-    {
-        return id < 0 ? std::string("main timeline") : lang::cat("clip ", id);
-    }
+    std::string name(int32_t id) const { return id < 0 ? std::string("main timeline") : lang::cat("clip ", id); }
 
     void generic()
     {
@@ -105,9 +99,8 @@ public:
                 for (size_t k = 1; k < f.frames().size(); ++k)
                 {
                     const auto& cs = f.frames()[k].clips;
-                    bool kept = std::any_of(cs.begin(), cs.end(), [&](const auto& c) {
-                        return c.depth == clip.depth && c.id == clip.id;
-                    });
+                    bool kept = std::any_of(cs.begin(), cs.end(),
+                                            [&](const auto& c) { return c.depth == clip.depth && c.id == clip.id; });
                     require(kept, lang::cat(name(id), ": clip \"", clip.name, "\" at depth ", clip.depth,
                                             " is gone in frame ", k));
                 }
@@ -175,13 +168,15 @@ public:
     void crab()
     {
         const auto& body = firstClip("body clip", true);
-        labels(body.id, {"idle", "woosh_izq", "loop_izq", "end_izq", "woosh_der", "loop_der", "end_der"}, "the body clip");
-        for (const char* part : {"head", "cara", "brazo1", "brazo2", "pinza1", "pinza2", "pata1", "pata2", "pata3",
-                                 "pata4"})
+        labels(body.id, {"idle", "woosh_izq", "loop_izq", "end_izq", "woosh_der", "loop_der", "end_der"},
+               "the body clip");
+        for (const char* part :
+             {"head", "cara", "brazo1", "brazo2", "pinza1", "pinza2", "pata1", "pata2", "pata3", "pata4"})
         {
             const auto* p = child(body.id, part);
             require(p != nullptr, lang::cat("the body clip lacks the part \"", part, "\""));
-            require(frames(p->id).frames().size() >= 3, lang::cat("the part \"", part, "\" needs a frame per skin (3)"));
+            require(frames(p->id).frames().size() >= 3,
+                    lang::cat("the part \"", part, "\" needs a frame per skin (3)"));
         }
         const auto* head = child(body.id, "head");
         int32_t jet = 0;
@@ -206,8 +201,7 @@ public:
         for (const auto& m : markers)
         {
             std::string what = "marker \"" + m.name + "\" at depth " + std::to_string(m.depth);
-            require(test || m.name == "collision" || m.name == "garbage",
-                    what + " must be named collision or garbage");
+            require(test || m.name == "collision" || m.name == "garbage", what + " must be named collision or garbage");
             require(!m.matrix.hasRotate, what + " must not be rotated or skewed");
             require(!m.matrix.hasScale || (m.matrix.sx > 0 && m.matrix.sy > 0), what + " must have a positive scale");
             const auto& inner = frames(m.id).frames()[0].items;
@@ -245,7 +239,8 @@ public:
 
     void playedOnce(size_t minimum)
     {
-        require(frames(-1).frames().size() >= minimum, lang::cat("the main timeline needs at least ", minimum, " frames"));
+        require(frames(-1).frames().size() >= minimum,
+                lang::cat("the main timeline needs at least ", minimum, " frames"));
     }
 
     void oil()

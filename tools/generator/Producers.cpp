@@ -77,14 +77,14 @@ authoring::Canvas pictureFor(const std::string& file, const authoring::Font& fon
 }
 
 // Frames worth looking at for each movie, and how to frame them.
-std::vector<std::pair<std::string, authoring::Canvas>> previewsOf(const std::string& file, const authoring::Movie& movie)
+std::vector<std::pair<std::string, authoring::Canvas>> previewsOf(const std::string& file,
+                                                                  const authoring::Movie& movie)
 {
     MoviePreview preview(movie);
     using View = MoviePreview::View;
     std::vector<std::pair<std::string, authoring::Canvas>> out;
-    auto add = [&](const std::string& suffix, const View& v, const std::vector<int32_t>& frames) {
-        out.emplace_back(suffix, preview.sheet(v, frames));
-    };
+    auto add = [&](const std::string& suffix, const View& v, const std::vector<int32_t>& frames)
+    { out.emplace_back(suffix, preview.sheet(v, frames)); };
     const std::vector<int32_t> four = {0, preview.frameCount(-1) / 3, 2 * preview.frameCount(-1) / 3,
                                        preview.frameCount(-1) - 1};
     if (file == "cangre.swf")
