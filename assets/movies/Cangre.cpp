@@ -82,10 +82,10 @@ Art legArt(Rgba c)
 
 Art nozzleArt()
 {
-    return {{Path::rect(-6, -8, 12, 4), pal::metalLight},
-            {Path::rect(-5, -5, 10, 9), pal::metal},
-            {Path::rect(-6.5, 4, 13, 3), pal::metalLight},
-            {Path::rect(-3, -4, 2, 7), pal::light(pal::metal)}};
+    return {{Path::rect(-5, -8, 10, 4), pal::metalLight},
+            {Path::rect(-4, -5, 8, 9), pal::metal},
+            {Path::rect(-5, 4, 10, 3), pal::metalLight},
+            {Path::rect(-2.5, -4, 1.6, 7), pal::light(pal::metal)}};
 }
 
 // Base of the flame at the origin, pointing down (local +y), 22 px long at scale 1.
@@ -115,14 +115,14 @@ const std::vector<Part>& parts()
     static const std::vector<Part> list = {
         {"head", 101, 20, 0, 0, 0, 1, shellArt, false, 0, -1},
         {"cara", 102, 21, 0, 0, 0, 4, faceArt, false, 0, -1},
-        {"brazo1", 103, 10, -18, -10, 0, 7, armArt, false, -1, -1},
-        {"brazo2", 104, 11, 18, -10, 0, 10, armArt, true, 1, -1},
-        {"pinza1", 105, 12, -23, -20, -0.45, 13, clawArt, false, -1, -1},
-        {"pinza2", 106, 13, 23, -20, 0.45, 16, clawArt, true, 1, -1},
-        {"pata1", 107, 1, -21, 8, -0.1, 19, legArt, false, -1, 0},
+        {"brazo1", 103, 10, -14, -5, 0, 7, armArt, false, -1, -1},
+        {"brazo2", 104, 11, 14, -5, 0, 10, armArt, true, 1, -1},
+        {"pinza1", 105, 22, -20, -17, -0.4, 13, clawArt, false, -1, -1},
+        {"pinza2", 106, 23, 20, -17, 0.4, 16, clawArt, true, 1, -1},
+        {"pata1", 107, 1, -20, 7, -0.1, 19, legArt, false, -1, 0},
         {"pata2", 108, 2, -11, 12, 0.25, 19, legArt, false, -1, 1},
         {"pata3", 109, 3, 11, 12, -0.25, 22, legArt, true, 1, 1},
-        {"pata4", 110, 4, 21, 8, 0.1, 22, legArt, true, 1, 0},
+        {"pata4", 110, 4, 20, 7, 0.1, 22, legArt, true, 1, 0},
     };
     return list;
 }
