@@ -205,7 +205,7 @@ Canvas tutorialPicture(const authoring::Font& font)
     };
     const Line lines[] = {
         {"Left arrow, RB or RT: fire the left jet", 0},
-        {"A, LB or LT: fire the right jet", 0},
+        {"A key, LB or LT: fire the right jet", 0},
         {"Catch 3 snails to win", 1},
         {"Flee the oil slick behind you", 2},
         {"Ram garbage fast to break it", 3},
