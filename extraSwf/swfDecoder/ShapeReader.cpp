@@ -307,7 +307,7 @@ void Mesh::addStroke(const Segment& polyline, double hw, const ColorType& color)
         const Point& p1 = points[i + 1];
         const double dx = p1.x - p0.x;
         const double dy = p1.y - p0.y;
-        const double len = std::sqrt(dx * dx + dy * dy);
+        const double len = std::hypot(dx, dy);
         const double nx = hw * -dy / len;
         const double ny = hw * dx / len;
         vertexs.push_back({p0.x + nx, p0.y + ny, p1.x + nx, p1.y + ny, p1.x - nx, p1.y - ny, p0.x - nx, p0.y - ny});

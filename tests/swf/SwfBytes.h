@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -239,30 +240,48 @@ inline Bytes defineButton2(int id, std::initializer_list<ButtonChar> records)
     return tag(34, w.bytes());
 }
 
-// DefineShape3 of one solid RGBA fill: an axis-aligned rectangle drawn with fill style 0.
-inline Bytes defineRectShape(int id, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+struct Box
+{
+    int32_t x0, y0, x1, y1;
+};
+
+// DefineShape3 (or DefineShape4 with the given flags byte) of one solid RGBA fill: axis-aligned rectangles,
+// all drawn clockwise with fill style 0.
+inline Bytes defineBoxShape(int id, std::initializer_list<Box> boxes, int version = 3, uint8_t flags4 = 0)
 {
     BitWriter w;
     w.u16(static_cast<uint32_t>(id));
-    rect(w, x0, x1, y0, y1);
+    const Box& first = *boxes.begin();
+    rect(w, first.x0, first.x1, first.y0, first.y1);
+    if (version == 4)
+    {
+        rect(w, first.x0, first.x1, first.y0, first.y1);
+        w.u8(flags4);
+    }
     w.u8(1).u8(0x00).raw({200, 10, 20, 255}); // one solid fill
     w.u8(0);                                  // no line styles
     w.ub(1, 4).ub(0, 4);                      // one fill bit, no line bits
-    const int n = sbits({x0, y0, x1, y1}) + 1;
-    w.ub(0, 1).ub(0x03, 5).ub(static_cast<uint32_t>(n), 5).sb(x0, n).sb(y0, n).ub(1, 1); // move, fill0 = 1
-    const int32_t dx = x1 - x0;
-    const int32_t dy = y1 - y0;
     auto straight = [&](int32_t ddx, int32_t ddy)
     {
         const int bits = std::max(sbits({ddx, ddy}), 2);
         w.ub(1, 1).ub(1, 1).ub(static_cast<uint32_t>(bits - 2), 4).ub(1, 1).sb(ddx, bits).sb(ddy, bits);
     };
-    straight(dx, 0);
-    straight(0, dy);
-    straight(-dx, 0);
-    straight(0, -dy);
+    for (const Box& b : boxes)
+    {
+        const int n = sbits({b.x0, b.y0});
+        w.ub(0, 1).ub(0x03, 5).ub(static_cast<uint32_t>(n), 5).sb(b.x0, n).sb(b.y0, n).ub(1, 1); // move, fill0
+        straight(b.x1 - b.x0, 0);
+        straight(0, b.y1 - b.y0);
+        straight(b.x0 - b.x1, 0);
+        straight(0, b.y0 - b.y1);
+    }
     w.ub(0, 1).ub(0, 5); // end record
-    return tag(32, w.bytes());
+    return tag(version == 4 ? 83 : 32, w.bytes());
+}
+
+inline Bytes defineRectShape(int id, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    return defineBoxShape(id, {{x0, y0, x1, y1}});
 }
 
 inline Bytes compress(const Bytes& data)
@@ -289,6 +308,21 @@ inline Bytes movie(const Bytes& tags, bool compressed = false, uint16_t frameRat
     w.u32(static_cast<uint32_t>(payload.size() + 8));
     w.raw(compressed ? compress(payload) : payload);
     return w.bytes();
+}
+
+// Total area of the triangles of a mesh piece (x, y pairs and three indices a triangle).
+inline double trianglesArea(const std::vector<double>& v, const std::vector<int32_t>& e)
+{
+    auto x = [&](int32_t k) { return v.at(static_cast<std::size_t>(2 * k)); };
+    auto y = [&](int32_t k) { return v.at(static_cast<std::size_t>(2 * k + 1)); };
+    double area = 0.0;
+    for (std::size_t i = 0; i + 2 < e.size(); i += 3)
+    {
+        area += std::abs((x(e[i + 1]) - x(e[i])) * (y(e[i + 2]) - y(e[i])) -
+                         (x(e[i + 2]) - x(e[i])) * (y(e[i + 1]) - y(e[i]))) /
+                2.0;
+    }
+    return area;
 }
 
 inline Bytes readFile(const std::filesystem::path& path)

@@ -159,5 +159,19 @@ TEST(SwfImporter, PlacementsOfOtherCharactersAreShapes)
     EXPECT_EQ(instance.matrix, format::MatrixRecord{}) << "no matrix places at the identity";
 }
 
+TEST(SwfImporter, DefineShape4FillsUseTheOddRuleWhateverTheirWindingFlag)
+{
+    for (uint8_t flags : {0x00, 0x04})
+    {
+        SCOPED_TRACE(flags);
+        const SwfImporter importer = import(defineBoxShape(1, {{0, 0, 100, 100}, {50, 50, 150, 150}}, 4, flags));
+        ASSERT_EQ(importer.shapes.size(), 1u);
+        const ShapeInfo& shape = *importer.shapes[0];
+        ASSERT_EQ(shape.vertexs.size(), 1u);
+        const double area = trianglesArea(shape.vertexs[0], shape.indexes[0]);
+        EXPECT_NEAR(area, 15000.0, 1e-6) << "the overlap of the two squares is outside";
+    }
+}
+
 } // namespace
 } // namespace extraSwf::swfDecoder

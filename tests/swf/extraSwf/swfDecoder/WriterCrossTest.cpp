@@ -21,18 +21,7 @@ namespace
 
 double pieceArea(const ShapeInfo& shape, std::size_t piece)
 {
-    const auto& v = shape.vertexs[piece];
-    const auto& e = shape.indexes[piece];
-    double area = 0.0;
-    for (std::size_t i = 0; i + 2 < e.size(); i += 3)
-    {
-        auto x = [&](int32_t k) { return v[static_cast<std::size_t>(2 * k)]; };
-        auto y = [&](int32_t k) { return v[static_cast<std::size_t>(2 * k + 1)]; };
-        area += std::abs((x(e[i + 1]) - x(e[i])) * (y(e[i + 2]) - y(e[i])) -
-                         (x(e[i + 2]) - x(e[i])) * (y(e[i + 1]) - y(e[i]))) /
-                2.0;
-    }
-    return area;
+    return swftest::trianglesArea(shape.vertexs[piece], shape.indexes[piece]);
 }
 
 TEST(SwfWriterCross, AnAuthoredMovieImportsAsWritten)
