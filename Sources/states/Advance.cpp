@@ -29,8 +29,7 @@ bool advancePressed()
     {
         return true;
     }
-    return !input->joysticks.empty() &&
-           contains(input->joysticks[0]->pressed, com::framework::utils::XboxJoystick::A);
+    return !input->joysticks.empty() && contains(input->joysticks[0]->pressed, com::framework::utils::XboxJoystick::A);
 }
 
 } // namespace states

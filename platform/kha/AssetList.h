@@ -112,7 +112,8 @@ public:
         mMembers[memberName] = {kind, assetName};
     }
 
-    Member member(const std::string& memberName) const
+    // A load operation obtained here traces failures with the position of this lookup.
+    Member member(const std::string& memberName, std::source_location where = std::source_location::current()) const
     {
         if (memberName == "names")
         {
@@ -138,8 +139,8 @@ public:
         case AssetMemberKind::Description:
             return entry->description;
         case AssetMemberKind::Load:
-            return LoadOperation([this, assetName](const Done& done, const Failed& failed)
-                                 { load(assetName, done, failed); });
+            return LoadOperation([this, assetName, where](const Done& done, const Failed& failed)
+                                 { load(assetName, done, failed, where); });
         case AssetMemberKind::Unload:
             return UnloadOperation([this, assetName] { unload(assetName); });
         }
@@ -165,11 +166,22 @@ public:
     void load(const std::string& assetName, const Done& done, const Failed& failed = nullptr,
               std::source_location where = std::source_location::current()) const
     {
-        Failed onFailure = failed ? failed
-                                  : Failed([where](const std::string& error)
-                                           { lang::trace(lang::cat(error, " (", where.file_name(), ":",
-                                                                   static_cast<int32_t>(where.line()), ")")); });
-        mLoad(assetName, [done](const std::shared_ptr<T>&) { if (done) done(); }, onFailure);
+        Failed onFailure = failed;
+        if (!onFailure)
+        {
+            onFailure = [where](const std::string& error)
+            {
+                lang::trace(lang::cat(error, " (", where.file_name(), ":", static_cast<int32_t>(where.line()), ")"));
+            };
+        }
+        auto ignoreAsset = [done](const std::shared_ptr<T>&)
+        {
+            if (done)
+            {
+                done();
+            }
+        };
+        mLoad(assetName, ignoreAsset, onFailure);
     }
 
     // The asset's unload operation: releases the loaded asset and empties the slot.

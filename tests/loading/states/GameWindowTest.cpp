@@ -126,7 +126,7 @@ kha::KFile decoded(const std::string& name)
 }
 
 // The game as a player starts it, on the X server that scripts/test.sh runs (1280 by 720): the title picture
-// fills the window under the debug line, Space shows the tutorial, and holding Space changes nothing more.
+// fills the window under the debug line, Space shows the tutorial, and holding Space goes no further.
 TEST(GameWindow, TitleThenTutorialOnSpace)
 {
     const char* displayName = std::getenv("DISPLAY");
@@ -170,16 +170,14 @@ TEST(GameWindow, TitleThenTutorialOnSpace)
     }
     EXPECT_GT(covered, probes / 2) << "no debug line at the top left";
 
+    // Space held for a second: the title gives way to the tutorial, which the same press never leaves.
     key(display, true);
-    std::this_thread::sleep_for(100ms);
-    key(display, false);
     EXPECT_TRUE(awaitPicture(display, tuto, report)) << "tutorial: " << report;
-
-    key(display, true);
     std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(awaitPicture(display, tuto, report)) << "tutorial while Space is held: " << report;
     key(display, false);
     std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(awaitPicture(display, tuto, report)) << "tutorial after holding Space: " << report;
+    EXPECT_TRUE(awaitPicture(display, tuto, report)) << "tutorial after Space: " << report;
     EXPECT_TRUE(game.running()) << game.err();
     XCloseDisplay(display);
 }

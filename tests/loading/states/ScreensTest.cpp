@@ -49,8 +49,7 @@ protected:
         return kha::GpuDevice::i->readWindowPixels(0, 0, 1280, 720);
     }
 
-    template <class T>
-    static bool current()
+    template <class T> static bool current()
     {
         return std::dynamic_pointer_cast<T>(Simulation::i->mCurrentState) != nullptr;
     }

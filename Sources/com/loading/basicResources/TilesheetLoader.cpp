@@ -14,8 +14,7 @@ namespace com::loading::basicResources
 
 using gEngine::tempStructures::Bitmap;
 
-TilesheetLoader::TilesheetLoader(std::string imageName_, int32_t tileWidth_, int32_t tileHeight_,
-                                 int32_t spacing_)
+TilesheetLoader::TilesheetLoader(std::string imageName_, int32_t tileWidth_, int32_t tileHeight_, int32_t spacing_)
     : imageName(std::move(imageName_)), tileWidth(tileWidth_), tileHeight(tileHeight_), spacing(spacing_)
 {
 }

@@ -46,8 +46,8 @@ protected:
         const auto path = folder / (name + ".k");
         std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 128);
         const auto bytes = kit::kFile(width, height, "LZ4 ", pixels);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         kha::Assets::images.add(kha::AssetDescription{name, {path.string()}, "image", width, height});
         kha::Assets::images.declareMember(name, kha::AssetMemberKind::Slot, name);
     }
@@ -194,7 +194,8 @@ TEST(TilesheetLoaderFrames, CreateFrameStraightAndRotated)
         double maxX;
         double maxY;
     };
-    const Case cases[] = {{false, {10, 20, 10, 60, 40, 20, 40, 60}, 40, 60}, {true, {10, 50, 50, 50, 10, 20, 50, 20}, 50, 50}};
+    const Case cases[] = {{false, {10, 20, 10, 60, 40, 20, 40, 60}, 40, 60},
+                          {true, {10, 50, 50, 50, 10, 20, 50, 20}, 50, 50}};
     for (const Case& item : cases)
     {
         SCOPED_TRACE(item.rotated);
