@@ -1,8 +1,8 @@
 # game: the states and game objects; each game package folder lists its files in a CMakeLists.txt of its own.
-add_library(game STATIC)
-target_link_libraries(game PUBLIC engine)
+add_library(game STATIC ${CMAKE_CURRENT_LIST_DIR}/Global.cpp)
+target_link_libraries(game PUBLIC engine extraSwfDisplay box2d::box2d)
 zv_target_options(game)
-foreach(package states)
+foreach(package states gameObjects helper box2d)
     if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${package}/CMakeLists.txt)
         add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/${package})
     endif()

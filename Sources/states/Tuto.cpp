@@ -2,7 +2,9 @@
 
 #include "com/framework/utils/Input.h"
 #include "com/loading/basicResources/ImageLoader.h"
+#include "states/Advance.h"
 #include "states/FullScreenPicture.h"
+#include "states/Gamestate.h"
 
 namespace states
 {
@@ -10,7 +12,10 @@ namespace states
 void Tuto::update(double dt)
 {
     State::update(dt);
-    // The advance to the level arrives with the level state.
+    if (advancePressed())
+    {
+        changeState(std::make_shared<Gamestate>());
+    }
 }
 
 void Tuto::load(std::shared_ptr<com::loading::Resources> batch)

@@ -8,8 +8,8 @@ namespace states
 {
 
 // The instructions screen: the "tuto" picture over the whole screen. Its init forgets the presses of the
-// frame that left the title screen, so that one press never passes both screens. The level that follows
-// it is not part of the game yet: the advance test passes without a change.
+// frame that left the title screen, so that one press never passes both screens. The advance test starts
+// the level.
 class Tuto : public com::framework::utils::State
 {
 public:

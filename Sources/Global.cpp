@@ -1,0 +1,42 @@
+#include "Global.h"
+
+#include "com/framework/utils/Entity.h"
+#include "com/gEngine/display/Camera.h"
+#include "gameObjects/Player.h"
+#include "states/Gamestate.h"
+
+#include <box2d/box2d.h>
+
+std::shared_ptr<b2World> Global::world;
+std::shared_ptr<gameObjects::Player> Global::player;
+std::shared_ptr<com::gEngine::display::Camera> Global::camera;
+std::shared_ptr<states::Gamestate> Global::gameState;
+std::mt19937_64 Global::generator{std::random_device{}()};
+
+double Global::random()
+{
+    return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+}
+
+void Global::seed(uint64_t value)
+{
+    generator.seed(value);
+}
+
+void Global::setUserData(b2Body& body, com::framework::utils::Entity* object)
+{
+    body.GetUserData().pointer = reinterpret_cast<uintptr_t>(object);
+}
+
+com::framework::utils::Entity* Global::getUserData(b2Body& body)
+{
+    return reinterpret_cast<com::framework::utils::Entity*>(body.GetUserData().pointer);
+}
+
+void Global::reset()
+{
+    gameState.reset();
+    camera.reset();
+    player.reset();
+    world.reset();
+}
