@@ -3,24 +3,17 @@
 //
 // Usage: benchmark_renderer_frame [frames]   (default 200)
 
+#include "RendererBench.h"
 #include "com/gEngine/AnimationData.h"
 #include "com/gEngine/Frame.h"
 #include "com/gEngine/GEngine.h"
 #include "com/gEngine/display/BasicSprite.h"
 #include "com/gEngine/display/Layer.h"
 #include "com/gEngine/display/Stage.h"
-#include "kha/Framebuffer.h"
 #include "kha/GpuDevice.h"
 #include "kha/Image.h"
-#include "kha/Shaders.h"
-#include "kha/Window.h"
 
-#include <algorithm>
-#include <array>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -35,13 +28,6 @@ namespace
 
 constexpr int32_t kLayers = 20;
 constexpr int32_t kQuadsPerLayer = 100;
-
-double cpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
-}
 
 // A one-quad animation of a 16 by 16 texture, corners as loaded images store them.
 std::shared_ptr<AnimationData> quadAnimation(int32_t texture)
@@ -59,15 +45,8 @@ std::shared_ptr<AnimationData> quadAnimation(int32_t texture)
 
 int main(int argc, char** argv)
 {
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    kha::GpuDevice::createHeadless(1280, 720);
-    kha::Shaders::init();
-    const int32_t w = kha::GpuDevice::i->drawableWidth();
-    const int32_t h = kha::GpuDevice::i->drawableHeight();
-    kha::Window::create(nullptr, w, h);
-    GEngine::create(1280, 720, 1);
-    GEngine::i->createDefaultPainters();
-    auto framebuffer = std::make_shared<kha::Framebuffer>(0);
+    const int frames = bench::countArgument(argc, argv, 200);
+    const auto framebuffer = bench::startRenderer();
 
     std::vector<uint8_t> pixels(16 * 16 * 4, 200);
     const auto animation = quadAnimation(GEngine::i->addTexture(kha::Image::fromBytes(pixels, 16, 16)));
@@ -85,20 +64,15 @@ int main(int argc, char** argv)
         GEngine::i->mStage->addChild(layer);
     }
 
-    std::vector<double> times;
-    times.reserve(static_cast<std::size_t>(frames));
-    for (int f = 0; f < frames; ++f)
-    {
-        const double start = cpuMilliseconds();
-        GEngine::i->draw(framebuffer);
-        kha::GpuDevice::i->present();
-        times.push_back(cpuMilliseconds() - start);
-    }
-    std::sort(times.begin(), times.end());
+    const double median = bench::medianCpuMilliseconds(frames,
+                                                       [&]
+                                                       {
+                                                           GEngine::i->draw(framebuffer);
+                                                           kha::GpuDevice::i->present();
+                                                       });
     std::printf("renderer frame: %d quads in %d layers, %d frames\n", kLayers * kQuadsPerLayer, kLayers, frames);
-    std::printf("median CPU ms per frame: %.3f\n", times[times.size() / 2]);
+    std::printf("median CPU ms per frame: %.3f\n", median);
     std::printf("draw calls per frame: %d\n", GEngine::lastDrawCount);
-    GEngine::i->unload();
-    GEngine::reset();
+    bench::stopRenderer();
     return 0;
 }

@@ -5,22 +5,17 @@
 //
 // Usage: benchmark_renderer_sprites [ticks]   (default 600)
 
+#include "RendererBench.h"
 #include "com/gEngine/AnimationData.h"
 #include "com/gEngine/Frame.h"
 #include "com/gEngine/GEngine.h"
 #include "com/gEngine/display/BasicSprite.h"
 #include "com/gEngine/display/Layer.h"
 #include "com/gEngine/display/Stage.h"
-#include "kha/Framebuffer.h"
 #include "kha/GpuDevice.h"
 #include "kha/Image.h"
-#include "kha/Shaders.h"
-#include "kha/Window.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -39,13 +34,6 @@ namespace
 constexpr int32_t kSprites = 2000;
 constexpr int32_t kFrames = 8;
 constexpr float kCell = 16;
-
-double cpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
-}
 
 // Eight 16 by 16 cells side by side in one texture, in two labelled runs of four.
 std::shared_ptr<AnimationData> sheet(int32_t texture)
@@ -72,13 +60,8 @@ std::shared_ptr<AnimationData> sheet(int32_t texture)
 
 int main(int argc, char** argv)
 {
-    const int ticks = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
-    kha::GpuDevice::createHeadless(1280, 720);
-    kha::Shaders::init();
-    kha::Window::create(nullptr, kha::GpuDevice::i->drawableWidth(), kha::GpuDevice::i->drawableHeight());
-    GEngine::create(1280, 720, 1);
-    GEngine::i->createDefaultPainters();
-    auto framebuffer = std::make_shared<kha::Framebuffer>(0);
+    const int ticks = bench::countArgument(argc, argv, 600);
+    const auto framebuffer = bench::startRenderer();
 
     std::vector<uint8_t> pixels(static_cast<size_t>(kCell) * kFrames * static_cast<size_t>(kCell) * 4, 180);
     const auto image =
@@ -97,21 +80,16 @@ int main(int argc, char** argv)
     }
     GEngine::i->mStage->addChild(layer);
 
-    std::vector<double> times;
-    times.reserve(static_cast<std::size_t>(ticks));
-    for (int t = 0; t < ticks; ++t)
-    {
-        const double start = cpuMilliseconds();
-        GEngine::i->mStage->update(1.0 / 60.0);
-        GEngine::i->draw(framebuffer);
-        kha::GpuDevice::i->present();
-        times.push_back(cpuMilliseconds() - start);
-    }
-    std::sort(times.begin(), times.end());
+    const double median = bench::medianCpuMilliseconds(ticks,
+                                                       [&]
+                                                       {
+                                                           GEngine::i->mStage->update(1.0 / 60.0);
+                                                           GEngine::i->draw(framebuffer);
+                                                           kha::GpuDevice::i->present();
+                                                       });
     std::printf("animated sprites: %d sprites with timelines, %d ticks (update and frame each)\n", kSprites, ticks);
-    std::printf("median CPU ms per frame: %.3f\n", times[times.size() / 2]);
+    std::printf("median CPU ms per frame: %.3f\n", median);
     std::printf("draw calls per frame: %d\n", GEngine::lastDrawCount);
-    GEngine::i->unload();
-    GEngine::reset();
+    bench::stopRenderer();
     return 0;
 }
