@@ -64,12 +64,12 @@ int main(int argc, char** argv)
         GEngine::i->mStage->addChild(layer);
     }
 
-    const double median = bench::medianCpuMilliseconds(frames,
-                                                       [&]
-                                                       {
-                                                           GEngine::i->draw(framebuffer);
-                                                           kha::GpuDevice::i->present();
-                                                       });
+    const auto frame = [&]
+    {
+        GEngine::i->draw(framebuffer);
+        kha::GpuDevice::i->present();
+    };
+    const double median = bench::medianCpuMilliseconds(frames, frame);
     std::printf("renderer frame: %d quads in %d layers, %d frames\n", kLayers * kQuadsPerLayer, kLayers, frames);
     std::printf("median CPU ms per frame: %.3f\n", median);
     std::printf("draw calls per frame: %d\n", GEngine::lastDrawCount);

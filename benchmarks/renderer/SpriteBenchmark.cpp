@@ -80,13 +80,13 @@ int main(int argc, char** argv)
     }
     GEngine::i->mStage->addChild(layer);
 
-    const double median = bench::medianCpuMilliseconds(ticks,
-                                                       [&]
-                                                       {
-                                                           GEngine::i->mStage->update(1.0 / 60.0);
-                                                           GEngine::i->draw(framebuffer);
-                                                           kha::GpuDevice::i->present();
-                                                       });
+    const auto tick = [&]
+    {
+        GEngine::i->mStage->update(1.0 / 60.0);
+        GEngine::i->draw(framebuffer);
+        kha::GpuDevice::i->present();
+    };
+    const double median = bench::medianCpuMilliseconds(ticks, tick);
     std::printf("animated sprites: %d sprites with timelines, %d ticks (update and frame each)\n", kSprites, ticks);
     std::printf("median CPU ms per frame: %.3f\n", median);
     std::printf("draw calls per frame: %d\n", GEngine::lastDrawCount);
