@@ -13,10 +13,13 @@ const std::shared_ptr<SwfDB>& SwfDB::get_i()
     if (!i)
     {
         i = std::make_shared<SwfDB>();
-        if (com::framework::Simulation::i)
-        {
-            com::framework::Simulation::i->addResourceHandler(i);
-        }
+    }
+    // Registered with the simulation that exists at first use, or with the first one made after it.
+    const auto& simulation = com::framework::Simulation::i;
+    if (simulation && i->registeredWith != simulation.get())
+    {
+        simulation->addResourceHandler(i);
+        i->registeredWith = simulation.get();
     }
     return i;
 }

@@ -10,8 +10,9 @@
 namespace extraSwf
 {
 
-// The registry of imported movies, by asset name. Made on first use; it registers itself with the
-// simulation (when one exists), which clears it at every state change, releasing every movie's meshes.
+// The registry of imported movies, by asset name. Made on first use; it registers itself once with the
+// simulation (the one existing at first use, or the first made later), which clears it at every state
+// change, releasing every movie's meshes.
 class SwfDB : public com::loading::ResourceHandler
 {
 public:
@@ -31,6 +32,10 @@ public:
     std::shared_ptr<SwfData> getData(const std::string& name) const;
     // Unloads every movie, newest first, and empties the list.
     void clear() override;
+
+private:
+    // Not owning: only compared, to register once per simulation.
+    const void* registeredWith = nullptr;
 };
 
 } // namespace extraSwf

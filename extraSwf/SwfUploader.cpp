@@ -255,8 +255,12 @@ void SwfUploader::bakeFrame(swfDecoder::Frame& frame, const std::function<std::s
     record->depth = 0;
     record->characterId = id;
     record->matrix = swfDecoder::format::MatrixRecord{};
-    frame.shapeProxys.insert(frame.shapeProxys.begin(),
-                             std::make_shared<swfDecoder::PlaceDisplay>(record, swfDecoder::PlaceType::Shape));
+    // The baked placement goes first, so the frame's child clips are drawn above its shapes.
+    std::vector<std::shared_ptr<swfDecoder::PlaceDisplay>> items;
+    items.reserve(frame.shapeProxys.size() + 1);
+    items.push_back(std::make_shared<swfDecoder::PlaceDisplay>(record, swfDecoder::PlaceType::Shape));
+    items.insert(items.end(), frame.shapeProxys.begin(), frame.shapeProxys.end());
+    frame.shapeProxys = std::move(items);
 }
 
 std::shared_ptr<kha::graphics4::VertexBuffer> SwfUploader::createVertexBuffer(int32_t vertexCount)
@@ -293,29 +297,20 @@ int32_t SwfUploader::addShape(std::span<float> vertexData, const ShapeInfo& shap
     {
         const std::vector<double>& xy = shape.vertexs[g];
         const ColorType& color = shape.colors[g];
-        std::optional<Premultiplied> solid;
-        std::optional<GradientAxis> axis;
-        if (const auto* s = color.solid())
-        {
-            solid = transformed(s->color.r, s->color.g, s->color.b, s->color.a, add, mul);
-        }
-        else
-        {
-            axis.emplace(color.gradient()->matrix);
-        }
+        // A piece is solid or a gradient; the solid colour is computed once for the piece.
+        const ColorType::Gradient* gradient = color.gradient();
+        const ColorType::Solid* s = color.solid();
+        const Premultiplied solid =
+            s ? transformed(s->color.r, s->color.g, s->color.b, s->color.a, add, mul) : Premultiplied{0, 0, 0, 0};
+        const GradientAxis axis(gradient ? gradient->matrix : swfDecoder::format::MatrixRecord{});
         for (int32_t k = 0; k < pieceVertices(xy); ++k)
         {
             const double x = xy[2 * static_cast<size_t>(k)];
             const double y = xy[2 * static_cast<size_t>(k) + 1];
-            Premultiplied c{};
-            if (solid)
+            Premultiplied c = solid;
+            if (gradient)
             {
-                c = *solid;
-            }
-            else
-            {
-                const auto* gradient = color.gradient();
-                const double t = axis->at(x, y);
+                const double t = axis.at(x, y);
                 auto mix = [t](int32_t c0, int32_t c1) { return c0 * (1.0 - t) + c1 * t; };
                 const Rgba& c0 = gradient->color0;
                 const Rgba& c1 = gradient->color1;
