@@ -16,9 +16,16 @@
 #include "com/soundLib/SoundManager.h"
 #include "extraSwf/SwfLoader.h"
 #include "extraSwf/display/Sprite.h"
+#include "box2d/Box2DCollision.h"
+#include "gameObjects/LevelWalls.h"
+#include "gameObjects/ObstacleGenerator.h"
+#include "gameObjects/Oil.h"
 #include "gameObjects/Player.h"
+#include "gameObjects/PowerUp.h"
 #include "helper/BackroundLoop.h"
 #include "kha/audio1/AudioChannel.h"
+#include "states/GameOver.h"
+#include "states/Win.h"
 
 #include <box2d/box2d.h>
 
@@ -40,6 +47,8 @@ const char* const MOVIES[] = {"patron1_swf", "patron2_swf", "patron3_swf", "patr
 constexpr double SWF_OPTIMIZE = 2.0;
 constexpr double SWF_SCALE = 0.1;
 constexpr int32_t BACKGROUND_TILES = 3;
+// Pixels between obstacle patterns.
+constexpr double OBSTACLE_INTERVAL = 1500.0;
 
 std::shared_ptr<extraSwf::SwfLoader> movie(const char* name)
 {
@@ -74,8 +83,8 @@ void Gamestate::init()
     world = std::make_shared<b2World>(b2Vec2(0.0f, 0.0f));
     world->SetAllowSleeping(true);
     Global::world = world;
-    // world: step 2's contact listener: collision = std::make_shared<box2d::Box2DCollision>();
-    // world->SetContactListener(collision.get());
+    collision = std::make_shared<box2d::Box2DCollision>();
+    world->SetContactListener(collision.get());
     // The camera shake draws from the level's one random source.
     com::gEngine::display::Camera::random = &Global::random;
 
@@ -110,21 +119,23 @@ void Gamestate::init()
     }
     backgroundLoop = std::make_shared<helper::BackroundLoop>(tiles);
 
-    // world: step 10, obstacleGenerator = std::make_shared<gameObjects::ObstacleGenerator>(layer, 1500) as a
-    // child; step 11, a gameObjects::LevelWalls child.
+    obstacleGenerator = std::make_shared<gameObjects::ObstacleGenerator>(layer, OBSTACLE_INTERVAL);
+    addChild(obstacleGenerator);
+    addChild(std::make_shared<gameObjects::LevelWalls>());
 
     Global::camera = stage->cameras.empty() ? nullptr : stage->cameras[0];
 
     auto oilLayer = std::make_shared<Layer>();
     GEngine::i->addChild(oilLayer);
-    // world: step 14, oil = std::make_shared<gameObjects::Oil>(oilLayer) as a child.
+    oil = std::make_shared<gameObjects::Oil>(oilLayer);
+    addChild(oil);
 }
 
 void Gamestate::update(double dt)
 {
     if (startWin && flash->timeline.isComplete())
     {
-        // world: changeState(std::make_shared<Win>());
+        changeState(std::make_shared<Win>());
     }
     State::update(dt);
 
@@ -138,16 +149,19 @@ void Gamestate::update(double dt)
     }
     backgroundLoop->setPos(camera->mScreenWidth * 0.5 - static_cast<double>(camera->x));
 
-    // world: step 6, obstacleGenerator->x = player->x;
+    obstacleGenerator->x = player->x;
 
     timer += dt;
     if (timer > POWER_UP_PERIOD)
     {
-        // world: step 7, addChild(std::make_shared<gameObjects::PowerUp>(layer));
+        addChild(std::make_shared<gameObjects::PowerUp>(layer));
         timer = 0;
     }
 
-    // world: step 8, if (oil->finish) changeState(std::make_shared<GameOver>());
+    if (oil->finish)
+    {
+        changeState(std::make_shared<GameOver>());
+    }
 }
 
 void Gamestate::gameOver()
@@ -157,7 +171,7 @@ void Gamestate::gameOver()
         return;
     }
     player->die();
-    // world: oil->advanceFast = true;
+    oil->advanceFast = true;
 }
 
 void Gamestate::win()
@@ -176,7 +190,10 @@ void Gamestate::destroy()
 {
     State::destroy();
     SoundManager::stopMusic();
-    // world: if (oil && oil->audio) oil->audio->stop();
+    if (oil && oil->audio)
+    {
+        oil->audio->stop();
+    }
     if (player)
     {
         player->stopSounds();
