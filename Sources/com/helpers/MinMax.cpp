@@ -16,6 +16,13 @@ namespace
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+// The box's corners in the order the transforms merge them.
+std::array<FastPoint, 4> corners(const MinMax& box)
+{
+    return {FastPoint(box.min.x, box.min.y), FastPoint(box.max.x, box.max.y), FastPoint(box.min.x, box.max.y),
+            FastPoint(box.max.x, box.min.y)};
+}
+
 } // namespace
 
 MinMax::MinMax() : min(kInfinity, kInfinity), max(-kInfinity, -kInfinity) {}
@@ -177,10 +184,9 @@ void MinMax::transform(const kha::math::FastMatrix4& m)
     {
         return;
     }
-    const std::array<FastPoint, 4> corners = {FastPoint(min.x, min.y), FastPoint(max.x, max.y), FastPoint(min.x, max.y),
-                                              FastPoint(max.x, min.y)};
+    const std::array<FastPoint, 4> box = corners(*this);
     reset();
-    for (const FastPoint& p : corners)
+    for (const FastPoint& p : box)
     {
         mergeVec4(kha::math::FastVector4(m._00 * p.x + m._10 * p.y + m._30, m._01 * p.x + m._11 * p.y + m._31));
     }
@@ -192,10 +198,9 @@ void MinMax::transform3(const kha::math::FastMatrix3& m)
     {
         return;
     }
-    const std::array<FastPoint, 4> corners = {FastPoint(min.x, min.y), FastPoint(max.x, max.y), FastPoint(min.x, max.y),
-                                              FastPoint(max.x, min.y)};
+    const std::array<FastPoint, 4> box = corners(*this);
     reset();
-    for (const FastPoint& p : corners)
+    for (const FastPoint& p : box)
     {
         float w = m._02 * p.x + m._12 * p.y + m._22;
         float nx = m._00 * p.x + m._10 * p.y + m._20;
