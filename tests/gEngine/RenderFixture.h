@@ -9,7 +9,6 @@
 #include "com/gEngine/painters/Painter.h"
 #include "kha/Color.h"
 #include "kha/Image.h"
-#include "kha/Shaders.h"
 #include "kha/graphics4/Graphics.h"
 #include "kit/HeadlessGpu.h"
 #include "kit/Pixels.h"
@@ -26,20 +25,18 @@ using com::gEngine::AnimationData;
 using com::gEngine::DrawArea;
 using com::gEngine::Frame;
 using com::gEngine::GEngine;
+using kit::kBlack;
+using kit::kBlue;
+using kit::kGreen;
+using kit::kRed;
+using kit::kWhite;
 
 // A renderer on the headless GPU with one sample, its buffer as large as the virtual screen (one virtual
 // pixel is one buffer pixel), and a batching state to draw into it.
 class RenderFixture : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        kit::headlessGpu();
-        if (!kha::Shaders::has("simple_vert"))
-        {
-            kha::Shaders::init();
-        }
-    }
+    static void SetUpTestSuite() { kit::headlessGpuWithShaders(); }
 
     void SetUp() override { startEngine(64, 64); }
     void TearDown() override { GEngine::reset(); }
@@ -118,11 +115,5 @@ protected:
     com::gEngine::painters::PaintMode paintMode;
     std::vector<uint8_t> pixels;
 };
-
-inline constexpr kit::Rgba kRed{255, 0, 0, 255};
-inline constexpr kit::Rgba kGreen{0, 255, 0, 255};
-inline constexpr kit::Rgba kBlue{0, 0, 255, 255};
-inline constexpr kit::Rgba kWhite{255, 255, 255, 255};
-inline constexpr kit::Rgba kBlack{0, 0, 0, 255};
 
 } // namespace sprites

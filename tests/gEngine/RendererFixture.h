@@ -10,7 +10,6 @@
 #include "kha/Framebuffer.h"
 #include "kha/GpuDevice.h"
 #include "kha/Image.h"
-#include "kha/Shaders.h"
 #include "kha/Window.h"
 #include "kha/graphics4/Graphics.h"
 #include "kha/graphics4/VertexBuffer.h"
@@ -34,10 +33,10 @@ using com::gEngine::painters::PaintMode;
 using kha::math::FastMatrix4;
 using kha::math::FastVector4;
 
-inline const kit::Rgba kRed{255, 0, 0, 255};
-inline const kit::Rgba kGreen{0, 255, 0, 255};
-inline const kit::Rgba kBlue{0, 0, 255, 255};
-inline const kit::Rgba kBlack{0, 0, 0, 255};
+using kit::kBlack;
+using kit::kBlue;
+using kit::kGreen;
+using kit::kRed;
 
 // A drawable of `quads` copies of one textured rectangle, written through a plain painter in as many
 // batches as the painter's buffer needs. Its bounds are those of the rectangle as last drawn.
@@ -119,11 +118,7 @@ protected:
     void start(int32_t windowWidth, int32_t windowHeight)
     {
         TearDown();
-        kit::headlessGpu();
-        if (!kha::Shaders::has("simple_vert"))
-        {
-            kha::Shaders::init();
-        }
+        kit::headlessGpuWithShaders();
         kha::Window::create(nullptr, windowWidth, windowHeight);
         GEngine::create(1280, 720, 1);
         GEngine::i->createDefaultPainters();

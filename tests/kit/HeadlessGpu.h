@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kha/GpuDevice.h"
+#include "kha/Shaders.h"
 
 #include <memory>
 
@@ -17,6 +18,16 @@ inline std::shared_ptr<kha::GpuDevice> headlessGpu()
     }
     kha::GpuDevice::i->set_forceSingleSample(true);
     return kha::GpuDevice::i;
+}
+
+// The same context with the engine's shaders loaded, once per run.
+inline void headlessGpuWithShaders()
+{
+    headlessGpu();
+    if (!kha::Shaders::has("simple_vert"))
+    {
+        kha::Shaders::init();
+    }
 }
 
 } // namespace kit

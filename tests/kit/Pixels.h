@@ -19,6 +19,12 @@ struct Rgba
     bool operator==(const Rgba& other) const = default;
 };
 
+inline constexpr Rgba kRed{255, 0, 0, 255};
+inline constexpr Rgba kGreen{0, 255, 0, 255};
+inline constexpr Rgba kBlue{0, 0, 255, 255};
+inline constexpr Rgba kWhite{255, 255, 255, 255};
+inline constexpr Rgba kBlack{0, 0, 0, 255};
+
 inline std::ostream& operator<<(std::ostream& out, const Rgba& p)
 {
     return out << "rgba(" << p.r << ", " << p.g << ", " << p.b << ", " << p.a << ")";
