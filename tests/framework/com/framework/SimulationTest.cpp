@@ -14,14 +14,11 @@
 #include "kha/Framebuffer.h"
 #include "kha/GpuDevice.h"
 #include "kha/Scheduler.h"
-#include "kha/Shaders.h"
 #include "kha/Window.h"
 #include "kha/audio2/Audio1.h"
-#include "kha/input/Gamepad.h"
 #include "kha/input/Keyboard.h"
-#include "kha/input/Mouse.h"
-#include "kha/input/Surface.h"
 
+#include "kit/HeadlessPlatform.h"
 #include "kit/Pixels.h"
 
 #include <gtest/gtest.h>
@@ -181,20 +178,7 @@ class SimulationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!kha::GpuDevice::i)
-        {
-            kha::GpuDevice::createHeadless(1280, 720);
-        }
-        kha::GpuDevice::i->set_forceSingleSample(true);
-        kha::Shaders::init();
-        kha::Window::reset();
-        kha::Window::create(nullptr, 1280, 720);
-        kha::input::Keyboard::reset();
-        kha::input::Mouse::reset();
-        kha::input::Surface::reset();
-        kha::input::Gamepad::reset();
-        kha::audio2::Audio1::reset();
-        kha::Assets::reset();
+        kit::freshHeadlessPlatform();
         // The debug font the renderer loads; fonts-dejavu-core is one of the build's packages.
         kha::Assets::fonts.add(
             kha::AssetDescription{"mainfont", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, "font"});
