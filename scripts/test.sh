@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. Headless: GL tests use SDL's offscreen driver,
-# the real-window tests run inside a virtual X server.
+# Everything CI runs: installs what is missing, builds and runs every test; builds the suite again with
+# AddressSanitizer and UndefinedBehaviorSanitizer in its own folder and runs it, failing on any finding;
+# then runs each fuzz target for ZV_FUZZ_SECONDS (default 45; 0 skips fuzzing). Headless: GL tests use
+# SDL's offscreen driver, the real-window tests run inside a virtual X server.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZV_BUILD_DIR:-$root/build}
-"$root/scripts/setup.sh" "$build"
 export SDL_AUDIODRIVER=dummy
-xvfb-run -a -s "-screen 0 1280x720x24" \
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 900
+
+run_suite() {
+    xvfb-run -a -s "-screen 0 1280x720x24" \
+        ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 900
+}
+
+"$root/scripts/setup.sh" "$build"
+run_suite "$build"
+
+sanitized=${ZV_SANITIZE_BUILD_DIR:-$build-sanitize}
+ZV_CMAKE_ARGS="-DZV_SANITIZE=ON" "$root/scripts/setup.sh" "$sanitized"
+# Mesa's own leaks are suppressed by name (scripts/lsan.supp); any other finding fails its test.
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" run_suite "$sanitized"
+
+fuzz_seconds=${ZV_FUZZ_SECONDS:-45}
+if [ "$fuzz_seconds" -gt 0 ]; then
+    ZV_BUILD_DIR="$build" "$root/scripts/fuzz.sh" "$fuzz_seconds"
+fi

@@ -129,11 +129,17 @@ const Kravur::Atlas& Kravur::atlas(int32_t fontSize)
     std::vector<Bitmap> bitmaps;
     for (uint32_t code : atlasCharacters())
     {
-        if (FT_Load_Char(f, code, FT_LOAD_RENDER) != 0)
+        // A glyph far larger than the em square only comes from a broken font: it is left out (like a missing
+        // character) before it is rendered, which bounds the atlas.
+        const FT_GlyphSlot slot = f->glyph;
+        const FT_Pos maxSide = static_cast<FT_Pos>(4 * fontSize + 16) * 64;
+        if (FT_Load_Char(f, code, FT_LOAD_DEFAULT) != 0 || slot->metrics.width > maxSide ||
+            slot->metrics.height > maxSide || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 ||
+            slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || slot->bitmap.width > maxSide / 64 + 2 ||
+            slot->bitmap.rows > maxSide / 64 + 2)
         {
             continue;
         }
-        const FT_GlyphSlot slot = f->glyph;
         Bitmap b{code, static_cast<int32_t>(slot->bitmap.width), static_cast<int32_t>(slot->bitmap.rows), {}, {}};
         b.pixels.resize(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
         for (int32_t row = 0; row < b.height; ++row)
@@ -150,7 +156,13 @@ const Kravur::Atlas& Kravur::atlas(int32_t fontSize)
     }
 
     // Shelf packing into rows of a fixed width, one pixel of space around each glyph.
-    const int32_t atlasWidth = std::max(256, fontSize * 16);
+    // At least as wide as the widest glyph, which a broken font can make wider than any row.
+    int32_t widest = 0;
+    for (const Bitmap& b : bitmaps)
+    {
+        widest = std::max(widest, b.width);
+    }
+    const int32_t atlasWidth = std::max({256, fontSize * 16, widest + 2});
     int32_t x = 1;
     int32_t y = 1;
     int32_t shelf = 0;

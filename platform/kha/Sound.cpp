@@ -19,6 +19,39 @@ namespace
 // Decoded sounds above this many bytes in the mixer's format are refused.
 constexpr uint64_t maxDecodedBytes = 1ull << 30;
 
+uint32_t le32(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+// SDL allocates the chunks it reads at their stated length before reading them, so a few bytes claiming a
+// 2 GiB data chunk would cost 2 GiB. Refuses a "fmt ", "fact" or "data" chunk stated longer than the file.
+void checkChunkLengths(const std::vector<uint8_t>& bytes, const std::string& source)
+{
+    for (size_t at = 12; at + 8 <= bytes.size();)
+    {
+        const std::string id(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
+        const uint64_t length = le32(bytes, at + 4);
+        const uint64_t left = bytes.size() - at - 8;
+        if (length > left)
+        {
+            if (id == "fmt " || id == "fact" || id == "data")
+            {
+                throw lang::Error(lang::cat("Could not read sound ", source, ": the \"", id, "\" chunk of ",
+                                            length, " bytes runs past the end of the file"));
+            }
+            return;
+        }
+        if (id == "data")
+        {
+            return;
+        }
+        at += 8 + length + (length & 1);
+    }
+}
+
 struct WavBuffer
 {
     Uint8* data = nullptr;
@@ -33,6 +66,7 @@ std::shared_ptr<Sound> Sound::fromWav(const std::vector<uint8_t>& bytes, const s
     {
         throw lang::Error(lang::cat("Could not read sound ", source, ": file too large"));
     }
+    checkChunkLengths(bytes, source);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream)
     {

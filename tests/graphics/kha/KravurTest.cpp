@@ -19,6 +19,23 @@ std::vector<uint8_t> dejaVuSans()
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// The font with its em square stated as unitsPerEm font units: a smaller value scales every glyph up.
+std::vector<uint8_t> withUnitsPerEm(std::vector<uint8_t> font, uint16_t unitsPerEm)
+{
+    auto u16 = [&](size_t at) { return static_cast<uint32_t>(font.at(at) << 8 | font.at(at + 1)); };
+    for (size_t entry = 12; entry < 12 + 16 * static_cast<size_t>(u16(4)); entry += 16)
+    {
+        if (std::string(font.begin() + static_cast<std::ptrdiff_t>(entry),
+                        font.begin() + static_cast<std::ptrdiff_t>(entry + 4)) == "head")
+        {
+            const size_t head = u16(entry + 8) << 16 | u16(entry + 10);
+            font.at(head + 18) = static_cast<uint8_t>(unitsPerEm >> 8);
+            font.at(head + 19) = static_cast<uint8_t>(unitsPerEm);
+        }
+    }
+    return font;
+}
+
 } // namespace
 
 TEST(Kravur, NonFontBytesAreRefused)
@@ -46,6 +63,18 @@ TEST(Kravur, MeasuresLinesAndRefusesUnusableSizes)
     EXPECT_THROW(font->atlas(513), lang::Error);
     font->unload();
     EXPECT_THROW(font->atlas(20), lang::Error);
+}
+
+// Glyphs of a broken font far larger than the size asked for are left out instead of overrunning the atlas.
+TEST(Kravur, OversizedGlyphsAreLeftOut)
+{
+    kit::headlessGpu();
+    auto font = Kravur::fromBytes(withUnitsPerEm(dejaVuSans(), 128));
+    const Kravur::Atlas& atlas = font->atlas(16);
+    EXPECT_EQ(atlas.glyphs.count('W'), 0u);
+    ASSERT_EQ(atlas.glyphs.count('.'), 1u);
+    EXPECT_GT(atlas.glyphs.at('.').width, 16.0f);
+    EXPECT_EQ(atlas.texture->get_width(), 256);
 }
 
 TEST(Kravur, DecodesUtf8AndReplacesMalformedBytes)

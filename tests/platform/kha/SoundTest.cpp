@@ -86,6 +86,9 @@ TEST(Sound, TruncatedOrCorruptFilesRaiseErrorsNamingTheFile)
         {"zero channels", patched(22, {0, 0})},
         {"unknown format tag", patched(20, {0x34, 0x12})},
         {"zero bits", patched(34, {0, 0})},
+        // Refused before SDL would allocate the stated 2 GiB.
+        {"data chunk stated past the end", patched(40, {0xa8, 0xba, 0x06, 0x80})},
+        {"fmt chunk stated past the end", patched(16, {0xff, 0xff, 0xff, 0x7f})},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, ASan + UBSan) in their own build folder and runs each for the given
+# number of seconds (default 60), or the named ones only: scripts/fuzz.sh 3600 fuzz_swf fuzz_wav
+# Seeds come from the shared SWF samples and the generated assets in <build>/game (build the game first);
+# each target's corpus grows in <fuzz build>/corpus/<target>, crashing inputs land in <fuzz build>/findings.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZV_BUILD_DIR:-$root/build}
+fuzzbuild=${ZV_FUZZ_BUILD_DIR:-$root/build-fuzz}
+samples=${ZV_SWF_SAMPLES:-$root/../shared/swf-samples}
+seconds=${1:-60}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_swf fuzz_kfile fuzz_wav fuzz_font)
+
+cmake -S "$root" -B "$fuzzbuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link \
+    -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DZV_SANITIZE=ON -DZV_FUZZ=ON >/dev/null
+cmake --build "$fuzzbuild" -j "$(nproc)" --target "${targets[@]}"
+
+# Seeds: whole movies, and every single-tag sample wrapped into a one-frame movie of its version.
+seed_swf() {
+    find "$samples/movies" -name '*.swf' -exec cp {} "$1" \; 2>/dev/null || true
+    cp "$build"/game/*.swf "$1" 2>/dev/null || true
+    python3 - "$samples/tags" "$1" <<'PY'
+import os, re, struct, sys
+tags, out = sys.argv[1], sys.argv[2]
+for folder, _, files in os.walk(tags):
+    if 'input.bytes' not in files:
+        continue
+    version = 10
+    note = os.path.join(folder, 'src', 'input.txt')
+    if os.path.exists(note):
+        found = re.search(r'#\s*SWF version\D*(\d+)', open(note, errors='replace').read())
+        version = int(found.group(1)) if found else version
+    body = open(os.path.join(folder, 'input.bytes'), 'rb').read() + b'\0\0'
+    rest = b'\0' + struct.pack('<HH', 24 << 8, 1) + body
+    movie = b'FWS' + bytes([version]) + struct.pack('<I', 8 + len(rest)) + rest
+    name = os.path.relpath(folder, tags).replace(os.sep, '_') + '.swf'
+    open(os.path.join(out, name), 'wb').write(movie)
+PY
+}
+seed() {
+    local target=$1 dir=$2
+    rm -rf "$dir" && mkdir -p "$dir"
+    case $target in
+        fuzz_swf) seed_swf "$dir" ;;
+        fuzz_kfile) cp "$build"/game/*.k "$dir" 2>/dev/null || true ;;
+        fuzz_wav) cp "$build"/game/*.wav "$dir" 2>/dev/null || true ;;
+        fuzz_font) cp "$build"/game/*.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$dir" 2>/dev/null || true ;;
+    esac
+}
+# Per input: at most 2 GiB and 10 s; inputs up to the size of the larger seeds.
+max_len() {
+    case $1 in
+        fuzz_swf) echo 65536 ;;
+        fuzz_kfile) echo 262144 ;;
+        fuzz_wav) echo 393216 ;;
+        fuzz_font) echo 1048576 ;;
+    esac
+}
+
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+mkdir -p "$fuzzbuild/findings"
+status=0
+for target in "${targets[@]}"; do
+    seeds="$fuzzbuild/seeds/$target" corpus="$fuzzbuild/corpus/$target"
+    seed "$target" "$seeds"
+    mkdir -p "$corpus"
+    echo "== $target: ${seconds} s"
+    if ! "$fuzzbuild/fuzzers/$target" "$corpus" "$seeds" -max_total_time="$seconds" -rss_limit_mb=2048 \
+        -malloc_limit_mb=2048 -timeout=10 -max_len="$(max_len "$target")" -print_final_stats=1 \
+        -artifact_prefix="$fuzzbuild/findings/$target-" 2>"$fuzzbuild/$target.log"; then
+        status=1
+        tail -n 60 "$fuzzbuild/$target.log"
+    fi
+    grep -E '^stat::(number_of_executed_units|peak_rss_mb)|^Done ' "$fuzzbuild/$target.log" || true
+done
+exit $status
