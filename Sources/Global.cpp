@@ -28,9 +28,10 @@ void Global::setUserData(b2Body& body, com::framework::utils::Entity* object)
     body.GetUserData().pointer = reinterpret_cast<uintptr_t>(object);
 }
 
-com::framework::utils::Entity* Global::getUserData(b2Body& body)
+com::framework::utils::Entity* Global::getUserData(const b2Body& body)
 {
-    return reinterpret_cast<com::framework::utils::Entity*>(body.GetUserData().pointer);
+    // Box2D 2.4 offers the user data only through a non-const body; reading it changes nothing.
+    return reinterpret_cast<com::framework::utils::Entity*>(const_cast<b2Body&>(body).GetUserData().pointer);
 }
 
 void Global::reset()

@@ -54,7 +54,7 @@ public:
     // A body's user data is the game object it carries (an entity), or none (null). (Box2D reads it only from a
     // non-const body.)
     static void setUserData(b2Body& body, com::framework::utils::Entity* object);
-    static com::framework::utils::Entity* getUserData(b2Body& body);
+    static com::framework::utils::Entity* getUserData(const b2Body& body);
 
     // Drops every reference (tests start fresh).
     static void reset();

@@ -30,7 +30,8 @@ BackroundLoop::BackroundLoop(std::vector<std::shared_ptr<com::gEngine::display::
 
 void BackroundLoop::setPos(double x)
 {
-    const double k = std::trunc(x / width);
+    // Whole widths counted downwards, so that the tiles also cover a view left of the origin.
+    const double k = std::floor(x / width);
     for (std::size_t index = 0; index < mItems.size(); ++index)
     {
         mItems[index]->x = static_cast<float>((k - 1 + static_cast<double>(index)) * width);

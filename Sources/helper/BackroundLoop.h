@@ -12,7 +12,7 @@ namespace helper
 {
 
 // Keeps a row of equal tiles under the view: setPos puts them at k - 1, k and k + 1 tile widths (and so
-// on for more tiles), k being how many whole widths x holds. Only x is moved.
+// on for more tiles), k being how many whole widths lie below x. Only x is moved.
 class BackroundLoop
 {
 public:
@@ -22,7 +22,7 @@ public:
     double width;
     std::vector<std::shared_ptr<com::gEngine::display::BasicSprite>> mItems;
 
-    // x in pixels; whole widths are counted toward zero.
+    // x in pixels; whole widths are counted downwards (floor), also for a negative x.
     void setPos(double x);
 };
 
