@@ -38,8 +38,8 @@ void checkArea(const com::helpers::MinMax& area, const std::string& movie, const
 {
     const double w = widthOf(area);
     const double h = heightOf(area);
-    if (!std::isfinite(area.min.x) || !std::isfinite(area.min.y) || !std::isfinite(w) || !std::isfinite(h) ||
-        w <= 0 || h <= 0)
+    if (!std::isfinite(area.min.x) || !std::isfinite(area.min.y) || !std::isfinite(w) || !std::isfinite(h) || w <= 0 ||
+        h <= 0)
     {
         throw lang::Error(lang::cat("movie ", movie, ": marker ", marker, " has an empty or non-finite area"));
     }
@@ -75,12 +75,16 @@ void ObstacleGenerator::update(double dt)
 
 void ObstacleGenerator::create(double x_)
 {
+    createPattern(randomSprite(), x_);
+}
+
+void ObstacleGenerator::createPattern(const std::shared_ptr<Sprite>& pattern, double x_)
+{
     auto obstacle = std::make_shared<Obstacle>();
     obstacle->posX = x_;
     obstacle->displays = std::make_shared<com::gEngine::display::Layer>();
     layer->addChild(obstacle->displays);
 
-    auto pattern = randomSprite();
     pattern->y = static_cast<float>(TOP);
     pattern->x = static_cast<float>(x_);
     auto markers = pattern->getMovieClipAt(0);

@@ -54,6 +54,8 @@ public:
     // Builds a pattern at x (pixels). Raises an error naming the movie and the marker for a pattern without a
     // marker clip, a marker with an empty or non-finite area, or debris without a clip.
     void create(double x_);
+    // create with a given pattern movie.
+    void createPattern(const std::shared_ptr<extraSwf::display::Sprite>& pattern, double x_);
     std::shared_ptr<extraSwf::display::Sprite> randomSprite();
     // A body of the area's size whose centre lies at (x + min x + w, y + min y + h) pixels, w and h the
     // area's width and height; density 1.
@@ -61,8 +63,8 @@ public:
     void setPos(double x_) { x = x_; }
 
 private:
-    void addGarbage(Obstacle& obstacle, const extraSwf::display::Sprite& pattern,
-                    const com::helpers::MinMax& area, b2Body* box);
+    void addGarbage(Obstacle& obstacle, const extraSwf::display::Sprite& pattern, const com::helpers::MinMax& area,
+                    b2Body* box);
 };
 
 } // namespace gameObjects

@@ -1,0 +1,179 @@
+#include "gameObjects/ObstacleGenerator.h"
+
+#include "game/LevelFixture.h"
+#include "game/WorldKit.h"
+#include "com/gEngine/display/Layer.h"
+#include "extraSwf/SwfLoader.h"
+#include "extraSwf/display/Sprite.h"
+#include "extraSwf/SwfData.h"
+#include "gameObjects/Garbage.h"
+#include "gameObjects/Obstacle.h"
+#include "kha/Assets.h"
+#include "lang/Error.h"
+
+#include <string>
+
+namespace gameTests
+{
+
+namespace
+{
+
+using extraSwf::display::Sprite;
+using gameObjects::ObstacleGenerator;
+
+class ObstacleGeneratorTest : public LevelFixture
+{
+protected:
+    void SetUp() override
+    {
+        LevelFixture::SetUp();
+        // A pattern with one marker of each kind: "collision" (100, 0, 100, 200), "garbage" (300, 300, 80, 120)
+        // and "other".
+        extraSwf::SwfLoader("testObstacle_swf", 2.0, 0.1).load([] {});
+        generator = std::make_shared<ObstacleGenerator>(std::make_shared<com::gEngine::display::Layer>(), 1500);
+        level->addChild(generator);
+    }
+
+    void step(double x)
+    {
+        generator->x = x;
+        generator->update(STEP);
+    }
+
+    std::shared_ptr<ObstacleGenerator> generator;
+};
+
+TEST_F(ObstacleGeneratorTest, PlacesAPatternEachTimeTheCrabHasGoneMoreThanTheInterval)
+{
+    struct Case
+    {
+        double x;
+        int32_t patterns;
+        double lastPosX;
+    };
+    const Case cases[] = {{0, 1, 1500}, {1500, 1, 1500}, {1501, 2, 3001}, {3000, 2, 3001}, {3001.5, 3, 4501.5}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.x);
+        step(c.x);
+        ASSERT_EQ(static_cast<int32_t>(generator->obstacles.size()), c.patterns);
+        EXPECT_EQ(generator->obstacles.back()->posX, c.lastPosX);
+        const auto& pattern = generator->obstacles.back()->displays->mChildren.back();
+        EXPECT_EQ(pattern->x, static_cast<float>(c.lastPosX));
+        EXPECT_EQ(pattern->y, -360.0f);
+    }
+}
+
+TEST_F(ObstacleGeneratorTest, RemovesPatternsMoreThanTwoThousandPixelsBehind)
+{
+    generator->createPattern(std::make_shared<Sprite>("testObstacle_swf"), 0);
+    generator->createPattern(std::make_shared<Sprite>("testObstacle_swf"), 1);
+    generator->createPattern(std::make_shared<Sprite>("testObstacle_swf"), 500);
+    const int32_t bodies = level->world->GetBodyCount();
+    struct Case
+    {
+        double x;
+        int32_t left;
+    };
+    // 2000 behind stays; beyond goes, several in one update.
+    const Case cases[] = {{2000, 3}, {2001, 2}, {2001, 2}, {2002, 1}, {2500.5, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.x);
+        generator->lastCreation = c.x;
+        step(c.x);
+        ASSERT_EQ(static_cast<int32_t>(generator->obstacles.size()), c.left);
+        // Each pattern takes its pillar and its never-hit garbage box with it.
+        EXPECT_EQ(level->world->GetBodyCount(), bodies - 2 * (3 - c.left));
+        EXPECT_EQ(static_cast<int32_t>(generator->obstacles.size()), c.left);
+    }
+    EXPECT_EQ(generator->layer->mChildren.size(), 0u);
+    // The clusters of removed patterns end in the next pass.
+    step(2500.5);
+    EXPECT_EQ(generator->mChildren.size(), 0u);
+}
+
+TEST_F(ObstacleGeneratorTest, MarkersBecomeHiddenBoxesAndGarbageWithFiveDebris)
+{
+    const int32_t bodies = level->world->GetBodyCount();
+    generator->createPattern(std::make_shared<Sprite>("testObstacle_swf"), 1000);
+    const auto& obstacle = generator->obstacles.at(0);
+    auto pattern = std::dynamic_pointer_cast<Sprite>(obstacle->displays->mChildren.back());
+    ASSERT_NE(pattern, nullptr);
+    for (const auto& marker : pattern->getMovieClipAt(0)->children)
+    {
+        EXPECT_FALSE(marker->visible) << marker->instanceName.value_or("");
+    }
+    EXPECT_EQ(level->world->GetBodyCount(), bodies + 2);
+    ASSERT_EQ(obstacle->collision.size(), 1u);
+    b2Body* pillar = obstacle->collision[0];
+    EXPECT_EQ(pillar->GetType(), b2_staticBody);
+    EXPECT_NEAR(pillar->GetPosition().x * 30, 1000 + 100 + 50, 0.05);
+    EXPECT_NEAR(pillar->GetPosition().y * 30, -360 + 100, 0.05);
+    EXPECT_EQ(Global::getUserData(*pillar), nullptr);
+
+    ASSERT_EQ(generator->mChildren.size(), 1u);
+    auto garbage = std::dynamic_pointer_cast<gameObjects::Garbage>(generator->mChildren[0]);
+    ASSERT_NE(garbage, nullptr);
+    EXPECT_EQ(garbage->collision->GetType(), b2_kinematicBody);
+    EXPECT_NEAR(garbage->collision->GetPosition().x * 30, 1000 + 340, 0.05);
+    EXPECT_NEAR(garbage->collision->GetPosition().y * 30, 0, 0.05);
+    EXPECT_EQ(Global::getUserData(*garbage->collision), garbage.get());
+    // Five debris under the pattern, each piece at half size looping "idle", spread over the box.
+    ASSERT_EQ(garbage->displays.size(), 5u);
+    EXPECT_EQ(obstacle->displays->mChildren.size(), 6u);
+    for (int32_t k = 0; k < 5; ++k)
+    {
+        SCOPED_TRACE(k);
+        const auto& debris = obstacle->displays->mChildren[static_cast<size_t>(k)];
+        EXPECT_NEAR(debris->x, 1000 + 340, 25);
+        EXPECT_NEAR(debris->y, -360 + 300 + (k + 1) * 20, 15);
+        EXPECT_EQ(garbage->displays[static_cast<size_t>(k)]->scaleX, 0.5f);
+        EXPECT_TRUE(garbage->displays[static_cast<size_t>(k)]->timeline.loop);
+    }
+}
+
+TEST_F(ObstacleGeneratorTest, APatternWithoutMarkerClipIsRefusedByName)
+{
+    // The snail's movie has no clip holding markers.
+    auto notAPattern = std::make_shared<Sprite>("caracol_swf");
+    notAPattern->children.clear();
+    try
+    {
+        generator->createPattern(notAPattern, 0);
+        FAIL() << "expected an error";
+    }
+    catch (const lang::Error& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("caracol_swf"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(ObstacleGeneratorTest, AnEmptyMarkerIsRefusedNamingMovieAndMarker)
+{
+    auto pattern = std::make_shared<Sprite>("testObstacle_swf");
+    // A marker whose shape cannot be found draws nothing: an empty area.
+    auto marker = pattern->getMovieClipAt(0)->getMovieClip("garbage");
+    auto withoutShapes = std::make_shared<extraSwf::SwfData>(*marker->data);
+    withoutShapes->shapes.clear();
+    marker->data = withoutShapes;
+    const int32_t bodies = level->world->GetBodyCount();
+    try
+    {
+        generator->createPattern(pattern, 0);
+        FAIL() << "expected an error";
+    }
+    catch (const lang::Error& error)
+    {
+        const std::string text = error.what();
+        EXPECT_NE(text.find("testObstacle_swf"), std::string::npos) << text;
+        EXPECT_NE(text.find("garbage"), std::string::npos) << text;
+    }
+    // Only the pillar before it was made.
+    EXPECT_LE(level->world->GetBodyCount(), bodies + 1);
+}
+
+} // namespace
+
+} // namespace gameTests
