@@ -16,7 +16,10 @@
 #include "gameObjects/Player.h"
 #include "helper/BackroundLoop.h"
 #include "kha/audio1/AudioChannel.h"
+#include "gameObjects/Oil.h"
+#include "states/GameOver.h"
 #include "states/Tuto.h"
+#include "states/Win.h"
 
 #include <string>
 #include <vector>
@@ -195,7 +198,33 @@ TEST_F(GamestateTest, WinPlacesAFlashOverTheViewAndGameOverThenDoesNothing)
     EXPECT_NE(std::find(world.begin(), world.end(), first), world.end());
 }
 
-TEST_F(GamestateTest, DestroyStopsTheMusicAndBothJetLoops)
+TEST_F(GamestateTest, TheWinRequestStillLetsTheTickRunItsSteps)
+{
+    Input::i->onKeyDown(gameObjects::Player::KEY_LEFT_JET);
+    tick();
+    tick();
+    level->win();
+    level->flash->timeline.playing = false;
+    const double crabY = level->player->y;
+    const b2Vec2 bodyBefore = level->player->player->GetPosition();
+    const double timer = level->timer;
+    auto& simulation = *Simulation::i;
+    level->update(STEP);
+    EXPECT_TRUE(simulation.mChangeState);
+    EXPECT_NE(std::dynamic_pointer_cast<states::Win>(simulation.mNextState), nullptr);
+    EXPECT_NE(level->player->y, crabY);                              // entities
+    EXPECT_NE(level->player->player->GetPosition().y, bodyBefore.y); // physics
+    EXPECT_EQ(level->timer, timer + STEP);                           // power-up timer
+    EXPECT_EQ(level->backgroundLoop->mItems[1]->x, 0.0f);            // background
+    EXPECT_EQ(simulation.mCurrentState, level);
+
+    // Both ends in one tick: the later request, the game-over screen, is the one carried out.
+    level->oil->finish = true;
+    level->update(STEP);
+    EXPECT_NE(std::dynamic_pointer_cast<states::GameOver>(simulation.mNextState), nullptr);
+}
+
+TEST_F(GamestateTest, DestroyStopsTheMusicTheOilAndBothJetLoops)
 {
     Input::i->mKeysDown = {37, 65};
     for (int32_t count = 0; count < 40; ++count)
@@ -204,14 +233,18 @@ TEST_F(GamestateTest, DestroyStopsTheMusicAndBothJetLoops)
     }
     auto left = level->player->soundLeft;
     auto right = level->player->soundRight;
+    auto oil = level->oil->audio;
     ASSERT_NE(left, nullptr);
     ASSERT_NE(right, nullptr);
+    ASSERT_NE(oil, nullptr);
     auto music = SoundManager::music;
     level->destroy();
     EXPECT_EQ(SoundManager::music, nullptr);
     EXPECT_TRUE(music->get_finished());
     EXPECT_TRUE(left->get_finished());
     EXPECT_TRUE(right->get_finished());
+    EXPECT_TRUE(oil->get_finished());
+    EXPECT_EQ(level->oil->audio, oil);
     EXPECT_EQ(level->player->soundLeft, nullptr);
     EXPECT_EQ(level->player->soundRight, nullptr);
 }
