@@ -82,22 +82,6 @@ void BasicSprite::initPainters()
     }
 }
 
-void BasicSprite::releasePainters()
-{
-    for (auto* table : {&simplePainters, &alphaPainters, &colorPainters})
-    {
-        for (auto& painter : *table)
-        {
-            if (painter)
-            {
-                painter->destroy();
-            }
-            painter.reset();
-        }
-    }
-    paintersInitialized = false;
-}
-
 double BasicSprite::set_rotation(double value)
 {
     if (value == rotation)

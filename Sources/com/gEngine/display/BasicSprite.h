@@ -118,8 +118,6 @@ public:
     static void writeColorVertex(double x, double y, double u, double v, double mulR, double mulG, double mulB,
                                  double mulA, double addR, double addG, double addB, double addA, float* buffer,
                                  int32_t offset);
-    // Drops the nine painters so that the next sprite builds them again (tests with a new GPU device).
-    static void releasePainters();
 
 private:
     // The frame at the timeline's index, or null when the index lies outside the frames.
