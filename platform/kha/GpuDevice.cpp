@@ -193,11 +193,6 @@ void GpuDevice::present()
     SDL_GL_SwapWindow(mWindow);
 }
 
-void GpuDevice::setVerticalSync(bool on)
-{
-    SDL_GL_SetSwapInterval(on ? 1 : 0);
-}
-
 std::vector<uint8_t> GpuDevice::readWindowPixels(int32_t x, int32_t y, int32_t width, int32_t height) const
 {
     const int32_t windowHeight = drawableHeight();

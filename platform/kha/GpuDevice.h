@@ -40,8 +40,6 @@ public:
     int32_t drawableHeight() const;
     // Shows the frame drawn into the window's back buffer.
     void present();
-    // Waits for the display's refresh at present (where the driver allows it).
-    void setVerticalSync(bool on);
     // RGBA8 pixels of a rectangle of the window's back buffer, rows from the window's top, 4 bytes a pixel.
     // Read before present: the back buffer is undefined afterwards.
     std::vector<uint8_t> readWindowPixels(int32_t x, int32_t y, int32_t width, int32_t height) const;

@@ -3,7 +3,6 @@
 #include "kha/audio2/Audio1.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace kha::audio1
@@ -54,13 +53,6 @@ double AudioChannel::get_position() const
 {
     std::lock_guard lock(audio2::Audio1::mutex());
     return static_cast<double>(mPosition) / floatsPerSecond;
-}
-
-void AudioChannel::set_position(double seconds)
-{
-    std::lock_guard lock(audio2::Audio1::mutex());
-    double frame = std::floor(std::max(0.0, seconds) * audio2::Audio1::samplesPerSecond);
-    mPosition = std::min(mData->size(), static_cast<size_t>(frame) * 2);
 }
 
 double AudioChannel::get_volume() const

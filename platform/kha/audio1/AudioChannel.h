@@ -28,7 +28,6 @@ public:
     // Seconds.
     double get_length() const;
     double get_position() const;
-    void set_position(double seconds);
     double get_volume() const;
     // Not clamped: volumes above 1 amplify.
     void set_volume(double volume);

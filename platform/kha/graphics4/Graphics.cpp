@@ -206,42 +206,12 @@ void Graphics::setMatrix(ConstantLocation location, const math::FastMatrix4& mat
     glUniformMatrix4fv(location.location, 1, GL_FALSE, columns.data());
 }
 
-void Graphics::setMatrix3(ConstantLocation location, const math::FastMatrix3& matrix)
-{
-    if (location.location < 0)
-    {
-        return;
-    }
-    const float columns[9] = {matrix._00, matrix._01, matrix._02, matrix._10, matrix._11,
-                              matrix._12, matrix._20, matrix._21, matrix._22};
-    glUseProgram(location.program);
-    glUniformMatrix3fv(location.location, 1, GL_FALSE, columns);
-}
-
 void Graphics::setFloat(ConstantLocation location, float value)
 {
     if (location.location >= 0)
     {
         glUseProgram(location.program);
         glUniform1f(location.location, value);
-    }
-}
-
-void Graphics::setFloat2(ConstantLocation location, float x, float y)
-{
-    if (location.location >= 0)
-    {
-        glUseProgram(location.program);
-        glUniform2f(location.location, x, y);
-    }
-}
-
-void Graphics::setFloat3(ConstantLocation location, float x, float y, float z)
-{
-    if (location.location >= 0)
-    {
-        glUseProgram(location.program);
-        glUniform3f(location.location, x, y, z);
     }
 }
 
@@ -261,11 +231,6 @@ void Graphics::setInt(ConstantLocation location, int32_t value)
         glUseProgram(location.program);
         glUniform1i(location.location, value);
     }
-}
-
-void Graphics::setBool(ConstantLocation location, bool value)
-{
-    setInt(location, value ? 1 : 0);
 }
 
 void Graphics::setTexture(TextureUnit unit, const std::shared_ptr<Image>& texture)

@@ -6,7 +6,6 @@
 #include "kha/graphics4/TextureAddressing.h"
 #include "kha/graphics4/TextureFilter.h"
 #include "kha/graphics4/TextureUnit.h"
-#include "kha/math/FastMatrix3.h"
 #include "kha/math/FastMatrix4.h"
 
 #include <cstdint>
@@ -59,13 +58,9 @@ public:
     void setIndexBuffer(const std::shared_ptr<IndexBuffer>& buffer);
 
     void setMatrix(ConstantLocation location, const math::FastMatrix4& matrix);
-    void setMatrix3(ConstantLocation location, const math::FastMatrix3& matrix);
     void setFloat(ConstantLocation location, float value);
-    void setFloat2(ConstantLocation location, float x, float y);
-    void setFloat3(ConstantLocation location, float x, float y, float z);
     void setFloat4(ConstantLocation location, float x, float y, float z, float w);
     void setInt(ConstantLocation location, int32_t value);
-    void setBool(ConstantLocation location, bool value);
 
     // Binds the image to the unit; null (or an unloaded image) samples as transparent black.
     void setTexture(TextureUnit unit, const std::shared_ptr<Image>& texture);

@@ -43,11 +43,4 @@ float FastVector2::dot(const FastVector2& v) const
     return x * v.x + y * v.y;
 }
 
-FastVector2 FastVector2::normalized() const
-{
-    FastVector2 v = *this;
-    v.set_length(1.0f);
-    return v;
-}
-
 } // namespace kha::math

@@ -20,7 +20,6 @@ struct FastVector2
     FastVector2 sub(const FastVector2& v) const;
     FastVector2 mult(float value) const;
     float dot(const FastVector2& v) const;
-    FastVector2 normalized() const;
 };
 
 } // namespace kha::math
