@@ -1,7 +1,7 @@
 #include "com/basicDisplay/SpriteSheetDB.h"
 
 #include "com/framework/Simulation.h"
-#include "lang/Error.h"
+#include "kit/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +22,7 @@ std::shared_ptr<AnimationData> named(const std::string& name, int32_t texture)
 
 std::string lookupError(const SpriteSheetDB& registry, const std::string& name)
 {
-    try
-    {
-        registry.getData(name);
-    }
-    catch (const lang::Error& error)
-    {
-        return error.what();
-    }
-    return "no error";
+    return kit::errorOf([&] { registry.getData(name); });
 }
 
 // A bare simulation (not started) to register with; each test starts without a registry.
@@ -93,13 +85,5 @@ TEST(SpriteSheetDB, UseBeforeTheSimulationExistsIsAClearError)
 {
     SpriteSheetDB::resetInstance();
     Simulation::i.reset();
-    try
-    {
-        SpriteSheetDB::get_i();
-        FAIL() << "no error";
-    }
-    catch (const lang::Error& error)
-    {
-        EXPECT_STREQ(error.what(), "SpriteSheetDB used before the simulation exists");
-    }
+    EXPECT_EQ("SpriteSheetDB used before the simulation exists", kit::errorOf([] { SpriteSheetDB::get_i(); }));
 }

@@ -4,8 +4,8 @@
 #include "com/gEngine/display/Layer.h"
 #include "com/gEngine/helper/RectangleDisplay.h"
 #include "com/gEngine/painters/Painter.h"
-#include "lang/Error.h"
 #include "lang/Text.h"
+#include "kit/Errors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -401,16 +401,8 @@ TEST_F(SpriteTest, BlendOutsideThePresetsIsAnError)
     for (int32_t blend : {-1, 3})
     {
         sprite->blend = blend;
-        try
-        {
-            draw(*sprite);
-            FAIL() << "no error for " << blend;
-        }
-        catch (const lang::Error& error)
-        {
-            EXPECT_EQ(std::string(error.what()),
-                      lang::cat("sprite blend ", blend, " is not one of the presets 0, 1 and 2"));
-        }
+        EXPECT_EQ(lang::cat("sprite blend ", blend, " is not one of the presets 0, 1 and 2"),
+                  kit::errorOf([&] { draw(*sprite); }));
     }
 }
 

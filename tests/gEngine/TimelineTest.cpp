@@ -1,6 +1,7 @@
 #include "com/gEngine/helper/Timeline.h"
 
 #include "lang/Error.h"
+#include "kit/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -243,15 +244,7 @@ TEST(Timeline, MissingLabelRaisesItsMessage)
     for (const auto& list : {labels({{"walk", 0}}), std::shared_ptr<LabelList>()})
     {
         Timeline timeline(0.25, 10, list);
-        try
-        {
-            timeline.playAnimation("fly");
-            FAIL() << "no error";
-        }
-        catch (const lang::Error& error)
-        {
-            EXPECT_STREQ(error.what(), "label flynot found");
-        }
+        EXPECT_EQ("label flynot found", kit::errorOf([&] { timeline.playAnimation("fly"); }));
         EXPECT_THROW(timeline.labelEnd("fly"), lang::Error);
         EXPECT_THROW(timeline.interchange("fly"), lang::Error);
         EXPECT_FALSE(timeline.currentAnimation.has_value());

@@ -1,6 +1,6 @@
 #include "com/helpers/RenderTargetPool.h"
 
-#include "lang/Error.h"
+#include "kit/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +29,5 @@ TEST(RenderTargetPool, ReleasingAnUnknownIdRaises)
 {
     RenderTargetPool pool;
     pool.addRenderTarget(2);
-    try
-    {
-        pool.release(0);
-        FAIL() << "no error";
-    }
-    catch (const lang::Error& error)
-    {
-        EXPECT_STREQ("render target 0 not found", error.what());
-    }
+    EXPECT_EQ("render target 0 not found", kit::errorOf([&] { pool.release(0); }));
 }

@@ -1,7 +1,7 @@
 #include "kha/Shaders.h"
 
 #include "kit/HeadlessGpu.h"
-#include "lang/Error.h"
+#include "kit/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -69,26 +69,11 @@ TEST(Shaders, LookupAndCompileFailuresNameTheShader)
     };
     for (const auto& [sources, message] : failures)
     {
-        try
-        {
-            Shaders::init(sources);
-            ADD_FAILURE() << "no error for " << message;
-        }
-        catch (const lang::Error& e)
-        {
-            EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
-        }
+        const std::string error = kit::errorOf([&] { Shaders::init(sources); });
+        EXPECT_EQ(error.rfind(message, 0), 0u) << error;
     }
     Shaders::init(good);
-    try
-    {
-        Shaders::vertex("plain_frag");
-        ADD_FAILURE() << "a fragment shader was found as a vertex shader";
-    }
-    catch (const lang::Error& e)
-    {
-        EXPECT_STREQ(e.what(), "Shader plain_frag is not in the catalogue");
-    }
+    EXPECT_EQ("Shader plain_frag is not in the catalogue", kit::errorOf([] { Shaders::vertex("plain_frag"); }));
     Shaders::reset();
     EXPECT_FALSE(Shaders::has("plain_vert"));
 }

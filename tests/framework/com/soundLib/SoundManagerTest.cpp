@@ -4,7 +4,7 @@
 #include "kha/Sound.h"
 #include "kha/audio1/AudioChannel.h"
 #include "kha/audio2/Audio1.h"
-#include "lang/Error.h"
+#include "kit/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -72,15 +72,7 @@ protected:
 
     static void expectNotFound(const std::string& name)
     {
-        try
-        {
-            SoundManager::playMusic(name);
-            FAIL() << "expected an error for " << name;
-        }
-        catch (const lang::Error& error)
-        {
-            EXPECT_EQ(std::string(error.what()), "Sound not found " + name);
-        }
+        EXPECT_EQ("Sound not found " + name, kit::errorOf([&] { SoundManager::playMusic(name); }));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "lang/Error.h"
 
 #include "graphics/kha/GpuFixture.h"
+#include "kit/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -316,15 +317,8 @@ TEST(Graphics4, MisuseRaisesClearErrors)
     EXPECT_THROW(drawer.mColoredVertices->lock(-1), lang::Error);
     EXPECT_EQ(drawer.mColoredVertices->lock(1, 2).size(), 14u);
 
-    try
-    {
-        VertexShader broken("void main() { undefined_call(); }", "broken_vert");
-        FAIL() << "a broken shader compiled";
-    }
-    catch (const lang::Error& e)
-    {
-        EXPECT_NE(std::string(e.what()).find("broken_vert"), std::string::npos) << e.what();
-    }
+    const std::string broken = kit::errorOf([] { VertexShader("void main() { undefined_call(); }", "broken_vert"); });
+    EXPECT_NE(broken.find("broken_vert"), std::string::npos) << broken;
     PipelineState missing;
     EXPECT_THROW(missing.compile(), lang::Error);
 }

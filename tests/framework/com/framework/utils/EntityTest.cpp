@@ -2,6 +2,7 @@
 
 #include "lang/Error.h"
 #include "lang/Trace.h"
+#include "kit/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -175,15 +176,7 @@ TEST(Entity, BasePoolRaisesForADeadChildAndForClear)
     Tree tree(2);
     tree.root.pool = true;
     tree.kids[1]->mIsDead = true;
-    try
-    {
-        tree.root.update(1.0 / 60);
-        FAIL() << "expected an error";
-    }
-    catch (const lang::Error& error)
-    {
-        EXPECT_STREQ(error.what(), "override this function recycle object");
-    }
+    EXPECT_EQ("override this function recycle object", kit::errorOf([&] { tree.root.update(1.0 / 60); }));
     Entity empty;
     EXPECT_NO_THROW(empty.clear());
     Tree other(1);
