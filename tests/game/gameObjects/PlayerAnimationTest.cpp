@@ -301,4 +301,19 @@ TEST_F(PlayerAnimation, ABlinkRestartsIdleOnAFiringJetWhileItsStateStaysLoop)
     EXPECT_EQ(crab().jetLState, JetState::Loop);
 }
 
+TEST_F(PlayerAnimation, BothTurnsPlayTheLeftStartSound)
+{
+    // Without the left start sound a right turn is silent, while the right jet still plays its own.
+    SoundManager::map.erase("SFX_JetStartL");
+    kha::audio2::Audio1::reset();
+    crab().rotState = RotationState::None;
+    crab().animateRotation(false, true);
+    EXPECT_EQ(crab().rotState, RotationState::StartR);
+    EXPECT_EQ(playing(false), 0);
+    crab().jetRState = JetState::Idle;
+    crab().jetRActive = true;
+    crab().animateJetR();
+    EXPECT_EQ(playing(false), 1);
+}
+
 } // namespace
