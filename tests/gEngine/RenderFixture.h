@@ -66,13 +66,7 @@ protected:
     // A texture of width by height pixels given row by row from the top; returns its id.
     static int32_t addTexture(int32_t width, int32_t height, const std::vector<kit::Rgba>& texels)
     {
-        std::vector<uint8_t> bytes;
-        for (const kit::Rgba& texel : texels)
-        {
-            bytes.insert(bytes.end(), {static_cast<uint8_t>(texel.r), static_cast<uint8_t>(texel.g),
-                                       static_cast<uint8_t>(texel.b), static_cast<uint8_t>(texel.a)});
-        }
-        return GEngine::i->addTexture(kha::Image::fromBytes(bytes, width, height));
+        return GEngine::i->addTexture(kha::Image::fromBytes(kit::bytesOf(texels), width, height));
     }
 
     // A one-frame animation of a width by height picture at the origin over the whole texture, corners in

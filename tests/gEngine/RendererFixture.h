@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -130,9 +129,7 @@ protected:
     // A 1 by 1 texture of the colour, added to the texture table.
     int32_t solidTexture(const kit::Rgba& c)
     {
-        const std::array<uint8_t, 4> bytes = {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g),
-                                              static_cast<uint8_t>(c.b), static_cast<uint8_t>(c.a)};
-        return GEngine::i->addTexture(kha::Image::fromBytes(bytes, 1, 1));
+        return GEngine::i->addTexture(kha::Image::fromBytes(kit::bytesOf({c}), 1, 1));
     }
 
     std::shared_ptr<QuadDrawable> quad(int32_t texture, float x, float y, float width, float height, int32_t quads = 1)

@@ -37,6 +37,19 @@ inline Rgba pixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y)
     return {pixels.at(k), pixels.at(k + 1), pixels.at(k + 2), pixels.at(k + 3)};
 }
 
+// Tightly packed RGBA8 bytes of the pixels, in their order: what pixelAt reads back.
+inline std::vector<uint8_t> bytesOf(const std::vector<Rgba>& pixels)
+{
+    std::vector<uint8_t> bytes;
+    bytes.reserve(pixels.size() * 4);
+    for (const Rgba& p : pixels)
+    {
+        bytes.insert(bytes.end(), {static_cast<uint8_t>(p.r), static_cast<uint8_t>(p.g), static_cast<uint8_t>(p.b),
+                                   static_cast<uint8_t>(p.a)});
+    }
+    return bytes;
+}
+
 // Equal within tolerance steps in every channel.
 inline bool near(const Rgba& a, const Rgba& b, int tolerance = 1)
 {

@@ -15,13 +15,12 @@
 using kha::Color;
 using kha::Image;
 using kha::math::FastMatrix3;
+using kit::kBlack;
+using kit::kWhite;
 using kit::Rgba;
 
 namespace
 {
-
-const Rgba kBlack{0, 0, 0, 255};
-const Rgba kWhite{255, 255, 255, 255};
 
 std::shared_ptr<kha::Kravur> dejaVuSans()
 {

@@ -10,36 +10,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 using namespace fixture;
 using kha::Color;
 using kha::Image;
+using kit::kBlack;
+using kit::kBlue;
+using kit::kRed;
+using kit::kWhite;
 using kit::Rgba;
 
 namespace
 {
 
-const Rgba kRed{255, 0, 0, 255};
-const Rgba kBlue{0, 0, 255, 255};
-const Rgba kBlack{0, 0, 0, 255};
-const Rgba kWhite{255, 255, 255, 255};
-
 // A 4 by 4 picture whose top row is red and the rest blue.
 std::shared_ptr<Image> redTopPicture()
 {
-    std::vector<uint8_t> pixels;
-    for (int y = 0; y < 4; ++y)
-    {
-        for (int x = 0; x < 4; ++x)
-        {
-            const Rgba c = y == 0 ? kRed : kBlue;
-            pixels.insert(pixels.end(), {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g),
-                                         static_cast<uint8_t>(c.b), static_cast<uint8_t>(c.a)});
-        }
-    }
-    return Image::fromBytes(pixels, 4, 4);
+    std::vector<Rgba> pixels(16, kBlue);
+    std::fill_n(pixels.begin(), 4, kRed);
+    return Image::fromBytes(kit::bytesOf(pixels), 4, 4);
 }
 
 Rgba windowPixel(int x, int y)
