@@ -16,11 +16,21 @@ namespace
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-// The box's corners in the order the transforms merge them.
-std::array<FastPoint, 4> corners(const MinMax& box)
+// Replaces the box by the bound of its four corners as `mergeCorner` maps and merges them; a box flagged
+// empty stays as it is.
+template <typename MergeCorner> void remapCorners(MinMax& box, MergeCorner mergeCorner)
 {
-    return {FastPoint(box.min.x, box.min.y), FastPoint(box.max.x, box.max.y), FastPoint(box.min.x, box.max.y),
-            FastPoint(box.max.x, box.min.y)};
+    if (box.isEmpty)
+    {
+        return;
+    }
+    const std::array<FastPoint, 4> corners = {FastPoint(box.min.x, box.min.y), FastPoint(box.max.x, box.max.y),
+                                              FastPoint(box.min.x, box.max.y), FastPoint(box.max.x, box.min.y)};
+    box.reset();
+    for (const FastPoint& p : corners)
+    {
+        mergeCorner(p);
+    }
 }
 
 } // namespace
@@ -180,34 +190,22 @@ void MinMax::mergeRec(double x, double y, double width, double height)
 
 void MinMax::transform(const kha::math::FastMatrix4& m)
 {
-    if (isEmpty)
-    {
-        return;
-    }
-    const std::array<FastPoint, 4> box = corners(*this);
-    reset();
-    for (const FastPoint& p : box)
-    {
-        mergeVec4(kha::math::FastVector4(m._00 * p.x + m._10 * p.y + m._30, m._01 * p.x + m._11 * p.y + m._31));
-    }
+    const auto mergeMapped = [&](const FastPoint& p)
+    { mergeVec4(kha::math::FastVector4(m._00 * p.x + m._10 * p.y + m._30, m._01 * p.x + m._11 * p.y + m._31)); };
+    remapCorners(*this, mergeMapped);
 }
 
 void MinMax::transform3(const kha::math::FastMatrix3& m)
 {
-    if (isEmpty)
+    const auto mergeMapped = [&](const FastPoint& p)
     {
-        return;
-    }
-    const std::array<FastPoint, 4> box = corners(*this);
-    reset();
-    for (const FastPoint& p : box)
-    {
-        float w = m._02 * p.x + m._12 * p.y + m._22;
-        float nx = m._00 * p.x + m._10 * p.y + m._20;
-        float ny = m._01 * p.x + m._11 * p.y + m._21;
+        const float w = m._02 * p.x + m._12 * p.y + m._22;
+        const float nx = m._00 * p.x + m._10 * p.y + m._20;
+        const float ny = m._01 * p.x + m._11 * p.y + m._21;
         mergeVec(kha::math::FastVector2(static_cast<float>(static_cast<double>(nx) / static_cast<double>(w)),
                                         static_cast<float>(static_cast<double>(ny) / static_cast<double>(w))));
-    }
+    };
+    remapCorners(*this, mergeMapped);
 }
 
 void MinMax::addBorderWidth(float value)
