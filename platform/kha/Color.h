@@ -17,7 +17,6 @@ struct Color
     // Each channel is truncated from value x 255 (0.5 gives 127) and kept within 0 to 255; NaN gives 0.
     static Color fromFloats(float r, float g, float b, float a = 1.0f);
     static Color fromBytes(int32_t r, int32_t g, int32_t b, int32_t a = 255);
-    static constexpr Color fromValue(uint32_t argb) { return Color(argb); }
 
     constexpr int32_t get_Rb() const { return static_cast<int32_t>((value >> 16) & 0xFFu); }
     constexpr int32_t get_Gb() const { return static_cast<int32_t>((value >> 8) & 0xFFu); }

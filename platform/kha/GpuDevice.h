@@ -55,7 +55,6 @@ public:
     void set_forceSingleSample(bool value) { mForceSingleSample = value; }
     bool get_forceSingleSample() const { return mForceSingleSample; }
 
-    uint32_t blankTexture() const { return mBlankTexture; }
     // The sampler object bound to a texture unit (0 to maxTextureUnits - 1).
     uint32_t sampler(int32_t unit) const;
     // Binds a texture name to a unit; 0 binds the blank texture.
