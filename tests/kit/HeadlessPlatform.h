@@ -5,10 +5,7 @@
 #include "kha/Shaders.h"
 #include "kha/Window.h"
 #include "kha/audio2/Audio1.h"
-#include "kha/input/Gamepad.h"
-#include "kha/input/Keyboard.h"
-#include "kha/input/Mouse.h"
-#include "kha/input/Surface.h"
+#include "kit/InputDevices.h"
 
 namespace kit
 {
@@ -25,10 +22,7 @@ inline void freshHeadlessPlatform()
     kha::Shaders::init();
     kha::Window::reset();
     kha::Window::create(nullptr, 1280, 720);
-    kha::input::Keyboard::reset();
-    kha::input::Mouse::reset();
-    kha::input::Surface::reset();
-    kha::input::Gamepad::reset();
+    resetInputDevices();
     kha::audio2::Audio1::reset();
     kha::Assets::reset();
 }

@@ -5,6 +5,7 @@
 #include "kha/input/Keyboard.h"
 #include "kha/input/Mouse.h"
 #include "kha/input/Surface.h"
+#include "kit/InputDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,7 @@ protected:
     static void resetAll()
     {
         SdlInput::reset();
-        Keyboard::reset();
-        Mouse::reset();
-        Surface::reset();
-        Gamepad::reset();
+        kit::resetInputDevices();
         kha::Window::reset();
     }
 

@@ -5,6 +5,7 @@
 #include "kha/input/Keyboard.h"
 #include "kha/input/Mouse.h"
 #include "kha/input/Surface.h"
+#include "kit/InputDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,7 @@ class InputTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kha::input::Keyboard::reset();
-        kha::input::Mouse::reset();
-        kha::input::Surface::reset();
-        kha::input::Gamepad::reset();
+        kit::resetInputDevices();
         Input::init();
         input = Input::i.get();
     }
