@@ -2,10 +2,18 @@
 // with the tessellator. Only lang::Error may leave; anything else is a finding.
 #include "extraSwf/swfDecoder/SwfImporter.h"
 #include "lang/Error.h"
+#include "lang/Trace.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+
+// The importer's warnings about odd but readable movies would only slow the run down.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    lang::setTraceSink([](const std::string&) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

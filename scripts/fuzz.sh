@@ -50,7 +50,14 @@ seed() {
         fuzz_font) cp "$build"/game/*.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$dir" 2>/dev/null || true ;;
     esac
 }
-# Per input: at most 2 GiB and 10 s; inputs up to the size of the larger seeds.
+# Per input: at most 2 GiB and 10 s (30 s for pictures: a 12-byte header may ask for 1 GiB of zero pixels,
+# which the reader allows, and ASan takes seconds to fill and free); inputs up to the size of the larger seeds.
+time_limit() {
+    case $1 in
+        fuzz_kfile) echo 30 ;;
+        *) echo 10 ;;
+    esac
+}
 max_len() {
     case $1 in
         fuzz_swf) echo 65536 ;;
@@ -71,7 +78,7 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus"
     echo "== $target: ${seconds} s"
     if ! "$fuzzbuild/fuzzers/$target" "$corpus" "$seeds" -max_total_time="$seconds" -rss_limit_mb=2048 \
-        -malloc_limit_mb=2048 -timeout=10 -max_len="$(max_len "$target")" -print_final_stats=1 \
+        -malloc_limit_mb=2048 -timeout="$(time_limit "$target")" -max_len="$(max_len "$target")" -print_final_stats=1 \
         -artifact_prefix="$fuzzbuild/findings/$target-" 2>"$fuzzbuild/$target.log"; then
         status=1
         tail -n 60 "$fuzzbuild/$target.log"

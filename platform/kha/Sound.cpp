@@ -92,8 +92,13 @@ std::shared_ptr<Sound> Sound::fromWav(const std::vector<uint8_t>& bytes, const s
     {
         throw lang::Error(lang::cat("Could not convert sound ", source, ": too long"));
     }
+    if (length == 0)
+    {
+        // SDL converts no empty buffer: an empty data chunk is a sound of no length.
+        return std::make_shared<Sound>(std::make_shared<std::vector<float>>());
+    }
     std::vector<Uint8> buffer(static_cast<size_t>(std::max<uint64_t>(bufferBytes, length)));
-    std::memcpy(buffer.data(), wav.data, length);
+    std::copy_n(wav.data, length, buffer.data());
     cvt.buf = buffer.data();
     cvt.len = static_cast<int>(length);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
@@ -104,7 +109,10 @@ std::shared_ptr<Sound> Sound::fromWav(const std::vector<uint8_t>& bytes, const s
     // Whole stereo frames only.
     size_t floats = converted / sizeof(float) / 2 * 2;
     auto samples = std::make_shared<std::vector<float>>(floats);
-    std::memcpy(samples->data(), buffer.data(), floats * sizeof(float));
+    if (floats > 0)
+    {
+        std::memcpy(samples->data(), buffer.data(), floats * sizeof(float));
+    }
     return std::make_shared<Sound>(std::move(samples));
 }
 

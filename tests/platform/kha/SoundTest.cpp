@@ -36,6 +36,8 @@ TEST(Sound, WavFilesBecomeStereoFloatsAt44100)
          {-1.0f, -1.0f, 0.25f, 0.25f}},
         {"float stereo", kit::wavBytes(floatBytes({0.125f, -0.75f}), 2, 44100, 32, 3), {0.125f, -0.75f}},
         {"pcm8 mono", kit::wavBytes({0x80, 0xC0}, 1, 44100, 8), {0.0f, 0.0f, 0.5f, 0.5f}},
+        {"empty data chunk", kit::wavBytes({}, 2, 44100, 16), {}},
+        {"empty data chunk to resample", kit::wavBytes({}, 1, 22050, 16), {}},
     };
     for (const Case& c : cases)
     {
