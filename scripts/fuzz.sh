@@ -68,6 +68,8 @@ max_len() {
 }
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
+# The font target draws with Mesa: its driver stays mapped so that its leaks at exit are named (lsan.supp).
+export LD_PRELOAD=$(ls /usr/lib/*/dri/swrast_dri.so | head -n 1)
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 mkdir -p "$fuzzbuild/findings"

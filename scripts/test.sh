@@ -18,8 +18,12 @@ run_suite "$build"
 
 sanitized=${ZV_SANITIZE_BUILD_DIR:-$build-sanitize}
 ZV_CMAKE_ARGS="-DZV_SANITIZE=ON" "$root/scripts/setup.sh" "$sanitized"
-# Mesa's own leaks are suppressed by name (scripts/lsan.supp); any other finding fails its test.
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
+# Mesa's own leaks are suppressed by name (scripts/lsan.supp); any other finding fails its test. Mesa unloads
+# its driver at exit, before the leak check, which could then not name the driver's frames: preloading the
+# driver keeps it mapped.
+dri=$(ls /usr/lib/*/dri/swrast_dri.so | head -n 1)
+LD_PRELOAD="$dri" ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:verify_asan_link_order=0" \
+    LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" run_suite "$sanitized"
 
 fuzz_seconds=${ZV_FUZZ_SECONDS:-45}

@@ -14,6 +14,7 @@ GlObject::GlObject(Kind kind, uint32_t name) : mKind(kind), mName(name)
     if (mName != 0)
     {
         ++sLive;
+        ++sLiveByKind[static_cast<size_t>(mKind)];
     }
     if (GpuDevice::i)
     {
@@ -84,6 +85,7 @@ void GlObject::reset()
     }
     const GLuint name = std::exchange(mName, 0);
     --sLive;
+    --sLiveByKind[static_cast<size_t>(mKind)];
     if (!GpuDevice::isCurrentContext(mContext))
     {
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kha
@@ -38,11 +39,14 @@ public:
     uint32_t get() const { return mName; }
     // GL objects alive now, of every kind (tests check that a state change gives back what it made).
     static int64_t liveCount() { return sLive; }
+    // Those of one kind.
+    static int64_t liveCount(Kind kind) { return sLiveByKind[static_cast<std::size_t>(kind)]; }
     explicit operator bool() const { return mName != 0; }
     void reset();
 
 private:
     static inline int64_t sLive = 0;
+    static inline int64_t sLiveByKind[static_cast<std::size_t>(Kind::Sampler) + 1] = {};
 
     Kind mKind = Kind::Texture;
     uint32_t mName = 0;

@@ -29,7 +29,9 @@ uint32_t le32(const std::vector<uint8_t>& bytes, size_t at)
 // 2 GiB data chunk would cost 2 GiB. Refuses a "fmt ", "fact" or "data" chunk stated longer than the file.
 void checkChunkLengths(const std::vector<uint8_t>& bytes, const std::string& source)
 {
-    for (size_t at = 12; at + 8 <= bytes.size();)
+    // SDL also takes a file that starts at its "WAVE" form type, without the RIFF header.
+    const bool bareWave = bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "WAVE");
+    for (size_t at = bareWave ? 4 : 12; at + 8 <= bytes.size();)
     {
         const std::string id(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                              bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));

@@ -13,8 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
-#include <iostream>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace soakTests
 {
@@ -40,9 +41,25 @@ int32_t cycles()
 
 struct Figures
 {
+    // Textures, render targets (framebuffer objects), vertex and index buffers, and every GL object.
+    int64_t textures;
+    int64_t renderTargets;
+    int64_t buffers;
     int64_t glObjects;
     double mib;
+    bool operator==(const Figures& other) const
+    {
+        return textures == other.textures && renderTargets == other.renderTargets && buffers == other.buffers &&
+               glObjects == other.glObjects;
+    }
 };
+
+Figures now()
+{
+    using Kind = kha::GlObject::Kind;
+    return {kha::GlObject::liveCount(Kind::Texture), kha::GlObject::liveCount(Kind::Framebuffer),
+            kha::GlObject::liveCount(Kind::Buffer), kha::GlObject::liveCount(), residentMib()};
+}
 
 class StateCycleSoak : public loadingTests::GameFixture
 {
@@ -91,20 +108,29 @@ TEST_F(StateCycleSoak, ScreensCycledGiveBackEveryGlObjectAndMemoryStaysFlat)
     for (int32_t count = 1; count <= total; ++count)
     {
         cycle();
-        if (count == 1 || count == 10 || count == 100 || count == total || count % 100 == 0)
+        if (count == 1 || count == 10 || count == total / 2 || count == total || count % 100 == 0)
         {
-            figures.emplace_back(count, Figures{kha::GlObject::liveCount(), residentMib()});
-            std::printf("soak: after cycle %d (%d state changes): %lld live GL objects, %.1f MiB resident\n", count,
-                        count * 5, static_cast<long long>(figures.back().second.glObjects),
-                        figures.back().second.mib);
+            const Figures f = now();
+            figures.emplace_back(count, f);
+            std::printf("soak: after cycle %d (%d state changes): %lld textures, %lld render targets, %lld vertex and "
+                        "index buffers, %lld GL objects in all, %.1f MiB resident\n",
+                        count, count * 5, static_cast<long long>(f.textures), static_cast<long long>(f.renderTargets),
+                        static_cast<long long>(f.buffers), static_cast<long long>(f.glObjects), f.mib);
             std::fflush(stdout);
         }
     }
     const Figures first = figures.front().second;
-    // Allocator caches and the driver settle during the first cycles; from cycle 10 on memory must stay flat.
-    const Figures settled = figures.size() > 1 ? figures[1].second : first;
+    // Allocator caches (and ASan's quarantine) fill during the first half; the second half must stay flat.
+    Figures settled = first;
+    for (const auto& [count, figure] : figures)
+    {
+        if (count <= total / 2)
+        {
+            settled = figure;
+        }
+    }
     const Figures last = figures.back().second;
-    EXPECT_EQ(last.glObjects, first.glObjects);
+    EXPECT_EQ(last, first);
     EXPECT_LE(last.mib, settled.mib * 1.05 + 16.0);
 }
 

@@ -91,6 +91,8 @@ TEST(Sound, TruncatedOrCorruptFilesRaiseErrorsNamingTheFile)
         // Refused before SDL would allocate the stated 2 GiB.
         {"data chunk stated past the end", patched(40, {0xa8, 0xba, 0x06, 0x80})},
         {"fmt chunk stated past the end", patched(16, {0xff, 0xff, 0xff, 0x7f})},
+        {"bare WAVE form with a data chunk stated past the end",
+         std::vector<uint8_t>(good.begin() + 8, good.end() - 4)},
     };
     for (const Case& c : cases)
     {
