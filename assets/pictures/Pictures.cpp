@@ -101,9 +101,10 @@ Canvas seaScreen(Rgba base)
 
 } // namespace
 
-// Background: 2840x864, wraps left to right. Rows 0-15 encode the column for tests (R = c & 255,
-// G = (c >> 8) * 16, B = 200) and read as the ceiling band; rows 700-719 are the sea floor band; rows
-// 720-863 lie below the screen.
+// Background: 2840x864, wraps left to right. Rows 0-15 are the ceiling band in the rock colour, with the
+// column encoded in the low four bits of each channel for tests (R = 24 + (c & 15), G = 36 + ((c >> 4) & 15),
+// B = 60 + (c >> 8)), too faint to see; rows 700-719 are the sea floor band; rows 720-863 lie below the
+// screen.
 Canvas backgroundPicture()
 {
     const int32_t w = 2840;
@@ -174,7 +175,8 @@ Canvas backgroundPicture()
     {
         for (int32_t x = 0; x < w; ++x)
         {
-            c.set(x, y, {static_cast<uint8_t>(x & 255), static_cast<uint8_t>((x >> 8) * 16), 200, 255});
+            c.set(x, y, {static_cast<uint8_t>(24 + (x & 15)), static_cast<uint8_t>(36 + ((x >> 4) & 15)),
+                         static_cast<uint8_t>(60 + (x >> 8)), 255});
         }
     }
     return c;

@@ -265,7 +265,7 @@ class Pictures(unittest.TestCase):
         row = lambda y: pixels[y * 2840 * 4:(y + 1) * 2840 * 4]
         for y in (0, 8, 15):
             for c in (0, 255, 256, 1000, 2839):
-                self.assertEqual(tuple(row(y)[c * 4:c * 4 + 4]), (c & 255, (c >> 8) * 16, 200, 255))
+                self.assertEqual(tuple(row(y)[c * 4:c * 4 + 4]), (24 + (c & 15), 36 + ((c >> 4) & 15), 60 + (c >> 8), 255))
         # Column 2839 continues into column 0: neighbours across the seam differ no more than inside.
         for y in range(30, 864, 37):
             r = row(y)
