@@ -76,16 +76,16 @@ std::shared_ptr<Sound> Sound::fromWav(const std::vector<uint8_t>& bytes, const s
     }
     // A data chunk shorter than its header says is an error, not a shorter sound.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec fileFormat{};
     WavBuffer wav;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(stream, 1, &spec, &wav.data, &length))
+    if (!SDL_LoadWAV_RW(stream, 1, &fileFormat, &wav.data, &length))
     {
         throw lang::Error(lang::cat("Could not read sound ", source, ": ", SDL_GetError()));
     }
 
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, 44100) < 0)
+    if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_F32SYS, 2, 44100) < 0)
     {
         throw lang::Error(lang::cat("Could not convert sound ", source, ": ", SDL_GetError()));
     }
