@@ -28,6 +28,24 @@ void Global::setUserData(b2Body& body, com::framework::utils::Entity* object)
     body.GetUserData().pointer = reinterpret_cast<uintptr_t>(object);
 }
 
+b2Body* Global::createSensorBody(double xMetres, const b2Shape& shape, com::framework::utils::Entity* owner)
+{
+    b2BodyDef definition;
+    definition.type = b2_kinematicBody;
+    definition.position.Set(static_cast<float>(xMetres), 0.0f);
+    b2Body* body = world->CreateBody(&definition);
+    setUserData(*body, owner);
+
+    b2FixtureDef fixture;
+    fixture.shape = &shape;
+    fixture.isSensor = true;
+    fixture.density = 1.0f;
+    body->CreateFixture(&fixture);
+    body->SetFixedRotation(true);
+    body->ResetMassData();
+    return body;
+}
+
 com::framework::utils::Entity* Global::getUserData(const b2Body& body)
 {
     // Box2D 2.4 offers the user data only through a non-const body; reading it changes nothing.

@@ -5,6 +5,7 @@
 #include <random>
 
 class b2Body;
+class b2Shape;
 class b2World;
 
 namespace com::framework::utils
@@ -55,6 +56,10 @@ public:
     // non-const body.)
     static void setUserData(b2Body& body, com::framework::utils::Entity* object);
     static com::framework::utils::Entity* getUserData(const b2Body& body);
+
+    // A kinematic sensor body of density 1 with fixed rotation at (xMetres, 0) in the level's world, carrying
+    // owner: the oil slick and the snails are made this way.
+    static b2Body* createSensorBody(double xMetres, const b2Shape& shape, com::framework::utils::Entity* owner);
 
     // Drops every reference (tests start fresh).
     static void reset();

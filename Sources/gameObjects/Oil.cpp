@@ -24,21 +24,9 @@ Oil::Oil(const std::shared_ptr<com::gEngine::display::Layer>& layer)
     layer->addChild(display);
     display->y = -360.0f;
 
-    b2BodyDef definition;
-    definition.type = b2_kinematicBody;
-    definition.position.Set(static_cast<float>(Global::toMetres(START_X)), 0.0f);
-    player = Global::world->CreateBody(&definition);
-    Global::setUserData(*player, this);
-
     b2PolygonShape shape;
     shape.SetAsBox(static_cast<float>(Global::toMetres(HALF_WIDTH)), static_cast<float>(Global::toMetres(HALF_HEIGHT)));
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.isSensor = true;
-    fixture.density = 1.0f;
-    player->CreateFixture(&fixture);
-    player->SetFixedRotation(true);
-    player->ResetMassData();
+    player = Global::createSensorBody(Global::toMetres(START_X), shape, this);
 
     body = std::make_shared<box2d::Box2DBody>(player);
     body->setVelocity(Global::toMetres(SPEED), body->getVelocityY());

@@ -19,21 +19,9 @@ PowerUp::PowerUp(const std::shared_ptr<com::gEngine::display::Layer>& layer)
     display->timeline.gotoAndPlay(0);
     layer->addChild(display);
 
-    b2BodyDef definition;
-    definition.type = b2_kinematicBody;
-    definition.position.Set(static_cast<float>(Global::toMetres(Global::player->x + AHEAD)), 0.0f);
-    player = Global::world->CreateBody(&definition);
-    Global::setUserData(*player, this);
-
     b2CircleShape shape;
     shape.m_radius = static_cast<float>(Global::toMetres(RADIUS));
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.isSensor = true;
-    fixture.density = 1.0f;
-    player->CreateFixture(&fixture);
-    player->SetFixedRotation(true);
-    player->ResetMassData();
+    player = Global::createSensorBody(Global::toMetres(Global::player->x + AHEAD), shape, this);
 
     body = std::make_shared<box2d::Box2DBody>(player);
     body->setVelocity(Global::toMetres(SPEED), body->getVelocityY());
