@@ -94,6 +94,7 @@ void Simulation::init()
 void Simulation::onEnterFrame()
 {
     updateScreenScale(virtualWidth, virtualHeight);
+    mTickSinceInputReset = true;
 
     double now = kha::Scheduler::time();
     mFrameByFrameTime = now - mLastFrameTime;
@@ -207,7 +208,13 @@ void Simulation::onRender(const std::vector<std::shared_ptr<kha::Framebuffer>>& 
     {
         drawPauseOverlay(framebuffer);
     }
-    utils::Input::i->update();
+    // Presses and releases are forgotten only once a tick has seen them: above 60 frames a second some
+    // frames run no tick, and a key tapped before such a frame would otherwise never reach the game.
+    if (mTickSinceInputReset)
+    {
+        utils::Input::i->update();
+        mTickSinceInputReset = false;
+    }
 }
 
 void Simulation::drawPauseOverlay(kha::Framebuffer& framebuffer)

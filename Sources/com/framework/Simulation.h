@@ -88,6 +88,7 @@ public:
 
 private:
     bool mManualLoad = false;
+    bool mTickSinceInputReset = false;
 
     void start(int32_t antiAliasing);
     void init();

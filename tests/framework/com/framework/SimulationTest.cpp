@@ -411,6 +411,28 @@ TEST_F(SimulationTest, ChangeWhilePausedLoadsAndDrawsButDoesNotUpdate)
     EXPECT_NEAR(TimeManager::delta, STEP, 1e-9);
 }
 
+TEST_F(SimulationTest, PressesWaitForATickThroughFramesWithoutOne)
+{
+    kha::Scheduler::setRefreshRate(120);
+    kha::Scheduler::start(clock);
+    start();
+    for (int count = 0; count < 6; ++count)
+    {
+        frame(1.0 / 120);
+    }
+    int withoutTick = 0;
+    for (int count = 0; count < 6; ++count)
+    {
+        kha::input::Keyboard::get()->sendDownEvent(65);
+        bool ticked = frame(1.0 / 120) != Log{"render"};
+        // A frame without a tick keeps the press for the next tick; a tick's frame forgets it.
+        EXPECT_EQ(!ticked, Input::i->isKeyPressed("A")) << "frame " << count;
+        kha::input::Keyboard::get()->sendUpEvent(65);
+        withoutTick += ticked ? 0 : 1;
+    }
+    EXPECT_GE(withoutTick, 2);
+}
+
 TEST_F(SimulationTest, UninitialisedStateIsNeitherUpdatedNorDrawnAndInputIsKept)
 {
     start();
