@@ -251,6 +251,18 @@ protected:
         }
     }
 
+    // Starts at a 120 Hz refresh, where ticks come every other frame, and runs until the averaging has settled.
+    void startAt120Hz()
+    {
+        kha::Scheduler::setRefreshRate(120);
+        kha::Scheduler::start(clock);
+        start();
+        for (int count = 0; count < 6; ++count)
+        {
+            frame(1.0 / 120);
+        }
+    }
+
     std::shared_ptr<HandClock> clock = std::make_shared<HandClock>();
     std::vector<std::shared_ptr<kha::Framebuffer>> framebuffers;
     Recorder recorder;
@@ -347,13 +359,7 @@ TEST_F(SimulationTest, SeveralTicksInOneFrameOnlyTheFirstSeesTheElapsedTime)
 
 TEST_F(SimulationTest, FrameWithoutTickStillRenders)
 {
-    kha::Scheduler::setRefreshRate(120);
-    kha::Scheduler::start(clock);
-    start();
-    for (int count = 0; count < 6; ++count)
-    {
-        frame(1.0 / 120);
-    }
+    startAt120Hz();
     int withoutTick = 0;
     for (int count = 0; count < 6; ++count)
     {
@@ -413,13 +419,7 @@ TEST_F(SimulationTest, ChangeWhilePausedLoadsAndDrawsButDoesNotUpdate)
 
 TEST_F(SimulationTest, PressesWaitForATickThroughFramesWithoutOne)
 {
-    kha::Scheduler::setRefreshRate(120);
-    kha::Scheduler::start(clock);
-    start();
-    for (int count = 0; count < 6; ++count)
-    {
-        frame(1.0 / 120);
-    }
+    startAt120Hz();
     int withoutTick = 0;
     for (int count = 0; count < 6; ++count)
     {
