@@ -101,10 +101,8 @@ Canvas seaScreen(Rgba base)
 
 } // namespace
 
-// Background: 2840x864, wraps left to right. Rows 0-15 are the ceiling band in the rock colour, with the
-// column encoded in the low four bits of each channel for tests (R = 24 + (c & 15), G = 36 + ((c >> 4) & 15),
-// B = 60 + (c >> 8)), too faint to see; rows 700-719 are the sea floor band; rows 720-863 lie below the
-// screen.
+// Background: 2840x864, wraps left to right. Rows 0-15 are the plain rock of the ceiling band; rows 700-719
+// are the sea floor band; rows 720-863 lie below the screen.
 Canvas backgroundPicture()
 {
     const int32_t w = 2840;
@@ -163,7 +161,7 @@ Canvas backgroundPicture()
         paintWrapped(c, Path::ellipse(x, 712 + rnd.random() * 140, 3 + 4 * rnd.random(), 1.5 + rnd.random()),
                      pal::sandDark);
     }
-    // Ceiling: dark rock hanging below the encoded rows.
+    // Ceiling: dark rock hanging from the top edge.
     std::vector<Point> ceiling{{0, 0}};
     for (int x = 0; x <= w; x += 20)
     {
@@ -171,14 +169,6 @@ Canvas backgroundPicture()
     }
     ceiling.push_back({static_cast<double>(w), 0});
     c.fill(Path::polygon(ceiling), pal::rock);
-    for (int32_t y = 0; y < 16; ++y)
-    {
-        for (int32_t x = 0; x < w; ++x)
-        {
-            c.set(x, y, {static_cast<uint8_t>(24 + (x & 15)), static_cast<uint8_t>(36 + ((x >> 4) & 15)),
-                         static_cast<uint8_t>(60 + (x >> 8)), 255});
-        }
-    }
     return c;
 }
 

@@ -21,6 +21,20 @@ namespace
 
 constexpr int32_t rate = 44100;
 
+// Peak levels. The mixer adds its channels and clips at full scale, so the levels are set for the loudest
+// moment of the level: both jets starting with every start sound doubled (a jet's start plays beside the
+// body's turn, which plays the left start sound too), over both jet loops and the music or the oil's
+// bubbling, peaks aligned, stays below full scale with a little room. A crash, a power-up or the death
+// sound over the loops and the music or oil fits as well. The win fanfare plays alone.
+constexpr double jetStartPeak = 0.18;
+constexpr double jetLoopPeak = 0.15;
+constexpr double musicPeak = 0.27;
+constexpr double bubblingPeak = 0.24;
+constexpr double crashPeak = 0.425;
+constexpr double powerupPeak = 0.375;
+constexpr double deadPeak = 0.4;
+constexpr double fanfarePeak = 0.8;
+
 double note(int semitonesFromA4)
 {
     return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
@@ -44,7 +58,7 @@ StereoSound jetLoop(double centre, double left, double right, uint32_t seed)
     StereoSound out(rate, s.samples(1.0));
     out.add(n, left, right);
     out.add(rumble, left * 2.0, right * 2.0);
-    out.normalize(0.6);
+    out.normalize(jetLoopPeak);
     out.startAtZeroCrossing();
     return out;
 }
@@ -66,7 +80,7 @@ StereoSound jetStart(double f0, double f1, double left, double right, uint32_t s
     Signal whoosh = s.tone(Synth::Wave::Triangle, f0 * 0.5, f1 * 0.5, len);
     Synth::adsr(whoosh, rate, 0.03, 0.1, 0.6, 0.2);
     out.add(whoosh, left * 0.25, right * 0.25);
-    out.normalize(0.7);
+    out.normalize(jetStartPeak);
     return out;
 }
 
@@ -86,7 +100,7 @@ StereoSound crash()
     out.add(hit, 0.8, 0.8);
     out.add(thump, 1.0, 1.0);
     out.add(clank, 0.25, 0.3, s.samples(0.03));
-    out.normalize(0.85);
+    out.normalize(crashPeak);
     return out;
 }
 
@@ -109,7 +123,7 @@ StereoSound bubbling()
         double pan = s.random();
         out.add(blip, 0.5 * (1 - pan) + 0.2, 0.5 * pan + 0.2, static_cast<int32_t>(s.random() * n), true);
     }
-    out.normalize(0.6);
+    out.normalize(bubblingPeak);
     out.startAtZeroCrossing();
     return out;
 }
@@ -127,7 +141,7 @@ StereoSound powerup()
         out.add(v, 0.35, 0.35, s.samples(i * 0.11));
         out.add(sparkle, 0.2, 0.3, s.samples(i * 0.11));
     }
-    out.normalize(0.75);
+    out.normalize(powerupPeak);
     return out;
 }
 
@@ -145,7 +159,7 @@ StereoSound dead()
     }
     Synth::adsr(fall, rate, 0.01, 0.3, 0.7, 0.4);
     out.add(fall, 1.0, 1.0);
-    out.normalize(0.8);
+    out.normalize(deadPeak);
     return out;
 }
 
@@ -173,7 +187,7 @@ StereoSound fanfare()
         Signal chord = pluck(s, Synth::Wave::Triangle, note(step - 12), 1.3, 0.05, 0.6);
         out.add(chord, 0.3, 0.35, s.samples(1.2));
     }
-    out.normalize(0.8);
+    out.normalize(fanfarePeak);
     return out;
 }
 
@@ -217,7 +231,7 @@ StereoSound diveMusic()
         out.add(lead, 0.16, 0.2, s.samples(m[1] * beat), true);
         out.add(vib, 0.2, 0.16, s.samples(m[1] * beat), true);
     }
-    out.normalize(0.7);
+    out.normalize(musicPeak);
     out.startAtZeroCrossing();
     return out;
 }

@@ -4,6 +4,7 @@ Debian's yaswfp for the SWF movies, python3-lz4 for the .k pictures and Python's
 
 usage: check_assets.py <game folder> <asset list>
 """
+import array
 import struct
 import sys
 import unittest
@@ -259,13 +260,16 @@ class Pictures(unittest.TestCase):
                 for i in range(0, len(pixels), 4 * 997):
                     self.assertLessEqual(max(pixels[i:i + 3]), pixels[i + 3])
 
-    def test_background_encodes_its_column_and_wraps(self):
+    def test_background_ceiling_is_plain_rock_and_wraps(self):
         data = (GAME / "background.k").read_bytes()
         pixels = lz4.block.decompress(data[12:], uncompressed_size=2840 * 864 * 4)
         row = lambda y: pixels[y * 2840 * 4:(y + 1) * 2840 * 4]
-        for y in (0, 8, 15):
-            for c in (0, 255, 256, 1000, 2839):
-                self.assertEqual(tuple(row(y)[c * 4:c * 4 + 4]), (24 + (c & 15), 36 + ((c >> 4) & 15), 60 + (c >> 8), 255))
+        # The band along the screen's top edge shows no stripes: each pixel, the seam included, stays within
+        # two levels of its left neighbour in every channel.
+        for y in range(16):
+            r = row(y)
+            steps = max(abs(r[i] - r[i - 4]) for i in range(len(r)) if i % 4 != 3)
+            self.assertLessEqual(steps, 2, "row %d" % y)
         # Column 2839 continues into column 0: neighbours across the seam differ no more than inside.
         for y in range(30, 864, 37):
             r = row(y)
@@ -285,7 +289,7 @@ class Sounds(unittest.TestCase):
                     frames = w.readframes(w.getnframes())
                     samples = struct.unpack("<%dh" % (len(frames) // 2), frames)
                     peak = max(abs(s) for s in samples)
-                    self.assertGreater(peak, 8000)
+                    self.assertGreater(peak, 4000)
                     if name in self.LOOPS:
                         # Seamless: the step from the last frame to the first is no larger than a typical step.
                         steps = [abs(samples[i + 2] - samples[i]) for i in range(0, len(samples) - 2, 2)]
@@ -294,6 +298,36 @@ class Sounds(unittest.TestCase):
                         self.assertLessEqual(abs(samples[0]), peak * 0.05)
         with wave.open(str(GAME / "dive.wav")) as w:
             self.assertTrue(8 <= w.getnframes() / 44100 <= 16)
+
+    # Moments of the level, as (sound, channels playing it at once, volume). The mixer adds its channels and
+    # clips at full scale. A jet's start plays beside the body's turn, which plays "SFX_JetStartL" too: every
+    # start counts twice. The music plays at volume r while the oil is near and the oil at 1 - r, so
+    # either alone at 1 bounds them; after the death the oil runs at r + 1 <= 1.15 with the music left at
+    # r <= 0.15 (the crab dies with the slick's edge on it, 141 pixels of 1000 behind).
+    STARTS = [("SFX_JetStartL", 2, 1.0), ("SFX_JetStartR", 2, 1.0)]
+    LOOPS_PLAYING = [("SFX_JetLoopL", 1, 1.0), ("SFX_JetLoopR", 1, 1.0)]
+    MOMENTS = {
+        "both jets start over the music": STARTS + LOOPS_PLAYING + [("dive", 1, 1.0)],
+        "both jets start over the oil": STARTS + LOOPS_PLAYING + [("SFX_Petroleo", 1, 1.0)],
+        "a crash while the jets fire": LOOPS_PLAYING + [("SFX_ObstaCULO", 1, 1.0), ("dive", 1, 1.0)],
+        "a power-up while the jets fire": LOOPS_PLAYING + [("SFX_Powerup", 1, 1.0), ("dive", 1, 1.0)],
+        "the death in the oil": LOOPS_PLAYING + [("SFX_Dead", 1, 1.0), ("SFX_Petroleo", 1, 1.15), ("dive", 1, 0.15)],
+    }
+
+    def test_the_loudest_moments_stay_below_full_scale(self):
+        # Each sound's own extremes, per channel and sign: with the sounds started at any offsets the mix can
+        # line up every peak, so their sum is the loudest sample the moment can produce.
+        files = {name: file for _, name, file in assets("sound")}
+        extremes = {}
+        for name in {n for moment in self.MOMENTS.values() for n, _, _ in moment}:
+            with wave.open(str(GAME / files[name])) as w:
+                samples = array.array("h", w.readframes(w.getnframes()))
+            extremes[name] = [(max(samples[c::2]) / 32768, -min(samples[c::2]) / 32768) for c in (0, 1)]
+        for moment, sounds in self.MOMENTS.items():
+            loudest = max(sum(count * volume * extremes[name][channel][sign] for name, count, volume in sounds)
+                          for channel in (0, 1) for sign in (0, 1))
+            with self.subTest(moment=moment):
+                self.assertLess(loudest, 0.99)
 
 
 if __name__ == "__main__":
