@@ -25,6 +25,21 @@ Path circle(double cx, double cy, double r)
     return Path::ellipse(cx, cy, r, r);
 }
 
+Path roundedRect(double x, double y, double w, double h, double r)
+{
+    Path p;
+    p.moveTo({x + r, y});
+    p.lineTo({x + w - r, y});
+    p.quadTo({x + w, y}, {x + w, y + r});
+    p.lineTo({x + w, y + h - r});
+    p.quadTo({x + w, y + h}, {x + w - r, y + h});
+    p.lineTo({x + r, y + h});
+    p.quadTo({x, y + h}, {x, y + h - r});
+    p.lineTo({x, y + r});
+    p.quadTo({x, y}, {x + r, y});
+    return p;
+}
+
 Path star(double cx, double cy, int points, double outer, double inner, double angle)
 {
     const double pi = std::acos(-1.0);

@@ -55,17 +55,8 @@ Art pillarArt(const Box& b)
     double bottom = fromTop ? b.y + b.h : 760;
     double x0 = b.x;
     double x1 = b.x + b.w;
-    // The free end is slightly rounded but stays inside the box, so the art never shows less than the box.
-    std::vector<Point> outline;
-    if (fromTop)
-    {
-        outline = {{x0, top}, {x1, top}, {x1, bottom - 10}, {x1 - 10, bottom}, {x0 + 10, bottom}, {x0, bottom - 10}};
-    }
-    else
-    {
-        outline = {{x0 + 10, top}, {x1 - 10, top}, {x1, top + 10}, {x1, bottom}, {x0, bottom}, {x0, top + 10}};
-    }
-    Art art{{Path::polygon(outline), pal::stoneDark}};
+    // The outline is the collision box itself, run past the screen edge: the crab stops where the stone is.
+    Art art{{Path::rect(x0, top, b.w, bottom - top), pal::stoneDark}};
     Path face = Path::polygon({{x0 + 6, top + (fromTop ? 0 : 6)},
                                {x1 - 10, top + (fromTop ? 0 : 6)},
                                {x1 - 10, bottom - (fromTop ? 6 : 0)},

@@ -152,6 +152,9 @@ std::vector<Art> fragments(bool variant)
 
 const Point clusterAt[4] = {{-16, -10}, {16, -8}, {-12, 16}, {14, 18}};
 
+// The movie draws the pile larger than the pictures' art: about 90 px across, 45 px at the level's half size.
+const double pieceScale = 1.35;
+
 } // namespace
 
 Art garbageArt(bool variant)
@@ -167,7 +170,7 @@ Art garbageArt(bool variant)
 }
 
 // Garbage: the main timeline holds the piece P (1 frame); P has idle 0-5 (wobble), start 6-15 (the four
-// fragments fly apart) and loop 16-23 (they drift where they landed). About 90 px across, shown at half size.
+// fragments fly apart) and loop 16-23 (they drift where they landed).
 authoring::Movie garbageMovie(bool variant)
 {
     const double pi = std::acos(-1.0);
@@ -214,7 +217,7 @@ authoring::Movie garbageMovie(bool variant)
                 at = {flyTo[i].x + 3 * std::cos(p + i), flyTo[i].y + 3 * std::sin(p + i)};
                 angle = (i % 2 == 0 ? 1 : -1) * 2.5 + 0.1 * std::sin(p);
             }
-            Matrix m = Matrix::transform(at.x, at.y, 1, 1, angle);
+            Matrix m = Matrix::transform(at.x * pieceScale, at.y * pieceScale, pieceScale, pieceScale, angle);
             if (f == 0)
             {
                 piece.place(1 + i, 1 + i, m);

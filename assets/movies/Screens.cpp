@@ -24,13 +24,33 @@ double easeOut(double t)
     return 1 - (1 - t) * (1 - t) * (1 - t);
 }
 
+// Glyph outlines centred on the origin in 'fill', over a copy in 'edge' 4 px down and to the right.
+void addWords(authoring::Shape& s, const authoring::Font& font, const char* text, double size, authoring::Rgba fill,
+              authoring::Rgba edge)
+{
+    Path p = font.centred(text, size, 0, size * 0.36);
+    s.fill(p.transformed({1, 0, 0, 1, 4, 4}), edge);
+    s.fill(p, fill);
+}
+
 authoring::Shape words(const authoring::Font& font, const char* text, double size, authoring::Rgba fill,
                        authoring::Rgba edge)
 {
-    Path p = font.centred(text, size, 0, size * 0.36);
     authoring::Shape s;
-    s.fill(p.transformed({1, 0, 0, 1, 4, 4}), edge);
-    s.fill(p, fill);
+    addWords(s, font, text, size, fill, edge);
+    return s;
+}
+
+// The words on a banner of the title picture's blue, so the gold glyphs stand out over gold art as the
+// title's do.
+authoring::Shape bannerWords(const authoring::Font& font, const char* text, double size)
+{
+    const double w = font.width(text, size) + size * 0.5;
+    const double h = size * 1.05;
+    authoring::Shape s;
+    s.fill(roundedRect(-w / 2 - 6, -h / 2 - 6, w + 12, h + 12, size * 0.22), pal::ink);
+    s.fill(roundedRect(-w / 2, -h / 2, w, h, size * 0.18), pal::titleBlue);
+    addWords(s, font, text, size, pal::gold, pal::ink);
     return s;
 }
 
@@ -88,7 +108,7 @@ authoring::Movie winMovie(const authoring::Font& font)
     starShape.fill(star(0, 0, 12, 300, 140), pal::gold.withAlpha(200));
     starShape.fill(star(0, 0, 12, 220, 110, 0.26), pal::goldDark.withAlpha(140));
     movie.defineShape(1, starShape);
-    movie.defineShape(2, words(font, "YOU WIN", 170, pal::gold, pal::ink));
+    movie.defineShape(2, bannerWords(font, "YOU WIN", 170));
     movie.defineShape(3, toShape(crabArt(2)));
     Timeline& t = movie.main();
     for (int f = 0; f < 90; ++f)

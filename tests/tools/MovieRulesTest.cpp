@@ -108,6 +108,13 @@ TEST(MovieRules, BrokenSourcesNameTheAssetAndTheRule)
     rotateOnly.main().modify(1, turn).showFrame();
     Movie slow = debris({"idle", "start", "loop"});
     slow.setFrameRate(24);
+    // Stone over the marker's box but for its chamfered free end.
+    Movie chamfered = pattern(0, "collision");
+    authoring::Shape stone;
+    stone.fill(authoring::Path::polygon({{200, -40}, {300, -40}, {300, 190}, {290, 200}, {200, 200}}),
+               {110, 110, 120, 255});
+    chamfered.defineShape(4, stone);
+    chamfered.main() = Timeline().place(1, 3, Matrix::translate(0, 0)).place(2, 4, Matrix::translate(0, 0)).showFrame();
 
     const Case cases[] = {
         {"patron1.swf", pattern(0.3, "collision"), "patron1.swf: marker \"collision\" at depth 1 must not be rotated"},
@@ -120,6 +127,9 @@ TEST(MovieRules, BrokenSourcesNameTheAssetAndTheRule)
         {"garbage.swf", rotateOnly, "garbage.swf: main timeline: a rotation at depth 1 is written without its scale"},
         {"garbage.swf", slow, "garbage.swf: the frame rate must be 30"},
         {"cangre.swf", debris({"idle"}), "cangre.swf: the body clip lacks the label \"woosh_izq\""},
+        {"patron4.swf", chamfered, "patron4.swf: the art leaves marker \"collision\" at depth 1 uncovered at (299, 19"},
+        {"garbage.swf", debris({"idle", "start", "loop"}),
+         "garbage.swf: the debris piece must measure 80 to 100 pixels across, not 10 by 10"},
     };
     for (const Case& c : cases)
     {

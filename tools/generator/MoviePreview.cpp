@@ -28,8 +28,8 @@ int32_t MoviePreview::frameCount(int32_t timeline) const
     return static_cast<int32_t>(framesOf(mMovie, timeline).frames().size());
 }
 
-void MoviePreview::draw(authoring::Canvas& canvas, int32_t timeline, int32_t frame, const Affine& m, double alpha,
-                        int32_t depth) const
+void MoviePreview::draw(authoring::Canvas& canvas, const View& view, int32_t timeline, int32_t frame, const Affine& m,
+                        double alpha, int32_t depth) const
 {
     TimelineFrames frames = framesOf(mMovie, timeline);
     if (frames.frames().empty() || depth > 8)
@@ -49,7 +49,10 @@ void MoviePreview::draw(authoring::Canvas& canvas, int32_t timeline, int32_t fra
         Affine combined = local.then(m);
         if (item.clip)
         {
-            draw(canvas, item.id, frame, combined, alpha, depth + 1);
+            if (std::find(view.hiddenClips.begin(), view.hiddenClips.end(), item.id) == view.hiddenClips.end())
+            {
+                draw(canvas, view, item.id, frame, combined, alpha, depth + 1);
+            }
             continue;
         }
         const authoring::Shape* shape = mMovie.shape(item.id);
@@ -82,6 +85,13 @@ void MoviePreview::draw(authoring::Canvas& canvas, int32_t timeline, int32_t fra
     }
 }
 
+authoring::Canvas MoviePreview::frame(const View& view, int32_t index) const
+{
+    authoring::Canvas cell(view.cellWidth, view.cellHeight, view.background);
+    draw(cell, view, view.timeline, index, {view.scale, 0, 0, view.scale, view.originX, view.originY}, 1.0, 0);
+    return cell;
+}
+
 authoring::Canvas MoviePreview::sheet(const View& view, const std::vector<int32_t>& frames) const
 {
     authoring::Canvas c(view.cellWidth * static_cast<int32_t>(std::max<size_t>(frames.size(), 1)), view.cellHeight,
@@ -89,8 +99,7 @@ authoring::Canvas MoviePreview::sheet(const View& view, const std::vector<int32_
     for (size_t i = 0; i < frames.size(); ++i)
     {
         // Each frame in a canvas of its own, so art reaching outside its cell does not spill into the next.
-        authoring::Canvas cell(view.cellWidth, view.cellHeight, view.background);
-        draw(cell, view.timeline, frames[i], {view.scale, 0, 0, view.scale, view.originX, view.originY}, 1.0, 0);
+        const authoring::Canvas cell = frame(view, frames[i]);
         const auto x0 = static_cast<int32_t>(i) * view.cellWidth;
         for (int32_t y = 0; y < view.cellHeight; ++y)
         {

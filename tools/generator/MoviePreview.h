@@ -23,15 +23,19 @@ public:
         int32_t cellWidth = 256;
         int32_t cellHeight = 256;
         authoring::Rgba background{40, 60, 90, 255};
+        // Clips (character ids) left out, as the game hides its markers.
+        std::vector<int32_t> hiddenClips = {};
     };
 
     explicit MoviePreview(const authoring::Movie& movie);
     authoring::Canvas sheet(const View& view, const std::vector<int32_t>& frames) const;
+    // One frame in one cell.
+    authoring::Canvas frame(const View& view, int32_t index) const;
     int32_t frameCount(int32_t timeline) const;
 
 private:
-    void draw(authoring::Canvas& canvas, int32_t timeline, int32_t frame, const authoring::Affine& m, double alpha,
-              int32_t depth) const;
+    void draw(authoring::Canvas& canvas, const View& view, int32_t timeline, int32_t frame, const authoring::Affine& m,
+              double alpha, int32_t depth) const;
 
     const authoring::Movie& mMovie;
 };

@@ -1,6 +1,7 @@
 #include "generator/MovieRules.h"
 
 #include "authoring/TimelineFrames.h"
+#include "generator/MoviePreview.h"
 
 #include "lang/Error.h"
 #include "lang/Text.h"
@@ -217,6 +218,40 @@ public:
                 require(m.matrix.tx >= 0 && m.matrix.ty >= 0, what + " must lie at x >= 0 and y >= 0");
             }
         }
+        artCoversCollisionMarkers(container.id, markers);
+    }
+
+    // The game hides the markers: what stops the crab must be drawn, every pixel of the box on the screen.
+    void artCoversCollisionMarkers(int32_t container, const std::vector<TimelineFrames::Instance>& markers)
+    {
+        MoviePreview::View view;
+        view.cellWidth = 1300;
+        view.cellHeight = 720;
+        view.background = {0, 0, 0, 0};
+        view.hiddenClips = {container};
+        const authoring::Canvas art = MoviePreview(mMovie).frame(view, 0);
+        for (const auto& m : markers)
+        {
+            if (m.name != "collision")
+            {
+                continue;
+            }
+            const authoring::Rect r = mMovie.shape(frames(m.id).frames()[0].items[0].id)->bounds();
+            const double sx = m.matrix.hasScale ? m.matrix.sx : 1.0;
+            const double sy = m.matrix.hasScale ? m.matrix.sy : 1.0;
+            const auto x0 = static_cast<int32_t>(std::floor((m.matrix.tx + r.xMin * sx) / 20.0));
+            const auto x1 = static_cast<int32_t>(std::ceil((m.matrix.tx + r.xMax * sx) / 20.0));
+            const auto y0 = static_cast<int32_t>(std::floor((m.matrix.ty + r.yMin * sy) / 20.0));
+            const auto y1 = std::min(static_cast<int32_t>(std::ceil((m.matrix.ty + r.yMax * sy) / 20.0)), 720);
+            for (int32_t y = y0; y < y1; ++y)
+            {
+                for (int32_t x = x0; x < x1; ++x)
+                {
+                    require(art.get(x, y).a == 255, lang::cat("the art leaves marker \"collision\" at depth ", m.depth,
+                                                              " uncovered at (", x, ", ", y, ")"));
+                }
+            }
+        }
     }
 
     static authoring::Rect extents(const authoring::Shape& s)
@@ -235,6 +270,30 @@ public:
     {
         const auto& piece = firstClip("debris piece", true);
         labels(piece.id, {"idle", "start", "loop"}, "the debris piece");
+        // The level shows the piece at half size; 40 to 50 pixels on the screen read as junk to ram.
+        MoviePreview::View view;
+        view.originX = view.originY = 128;
+        view.background = {0, 0, 0, 0};
+        const authoring::Canvas idle = MoviePreview(mMovie).frame(view, 0);
+        int32_t x0 = view.cellWidth, y0 = view.cellHeight, x1 = -1, y1 = -1;
+        for (int32_t y = 0; y < idle.height(); ++y)
+        {
+            for (int32_t x = 0; x < idle.width(); ++x)
+            {
+                if (idle.get(x, y).a >= 128)
+                {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x + 1);
+                    y1 = std::max(y1, y + 1);
+                }
+            }
+        }
+        const auto inRange = [](int32_t size) { return size >= 80 && size <= 100; };
+        require(inRange(x1 - x0) && inRange(y1 - y0),
+                lang::cat("the debris piece must measure 80 to 100 pixels across, "
+                          "not ",
+                          x1 - x0, " by ", y1 - y0));
     }
 
     void playedOnce(size_t minimum)

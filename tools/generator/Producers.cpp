@@ -95,7 +95,7 @@ std::vector<std::pair<std::string, authoring::Canvas>> previewsOf(const std::str
     }
     else if (file == "garbage.swf" || file == "garbage2.swf")
     {
-        add("", View{10, 130, 130, 1.5, 260, 260}, {0, 3, 6, 8, 10, 12, 15, 20});
+        add("", View{10, 130, 130, 1.1, 260, 260}, {0, 3, 6, 8, 10, 12, 15, 20});
     }
     else if (file == "oil.swf")
     {
