@@ -1,7 +1,9 @@
 #include "kha/graphics2/Graphics.h"
 
 #include "kha/GpuDevice.h"
+#include "kha/Image.h"
 #include "kha/Kravur.h"
+#include "kha/Shaders.h"
 #include "kha/graphics4/Graphics.h"
 #include "kha/graphics4/IndexBuffer.h"
 #include "kha/graphics4/PipelineState.h"
@@ -18,45 +20,13 @@ using namespace kha::graphics4;
 namespace
 {
 
-// The 2D drawing's own shaders: positions in canvas pixels through a projection, one colour a draw; text
-// takes its coverage from the atlas's red channel.
-const char* const kVertexSource = R"(#version 330 core
-uniform mat4 projectionMatrix;
-in vec2 vertexPosition;
-in vec2 texPosition;
-out vec2 texCoord;
-void main()
-{
-    gl_Position = projectionMatrix * vec4(vertexPosition, 0.0, 1.0);
-    texCoord = texPosition;
-}
-)";
-
-const char* const kColoredSource = R"(#version 330 core
-uniform vec4 color;
-out vec4 fragColor;
-void main()
-{
-    fragColor = color;
-}
-)";
-
-const char* const kTextSource = R"(#version 330 core
-uniform sampler2D tex;
-uniform vec4 color;
-in vec2 texCoord;
-out vec4 fragColor;
-void main()
-{
-    fragColor = vec4(color.rgb, color.a * texture(tex, texCoord).r);
-}
-)";
+// Position (3 floats), texture coordinate (2) and colour (4), the layout of the painter_ shaders' inputs.
+constexpr int32_t kFloatsPerVertex = 9;
 
 struct Pipeline
 {
     std::shared_ptr<PipelineState> state;
     ConstantLocation projection;
-    ConstantLocation color;
     TextureUnit tex;
 };
 
@@ -66,26 +36,27 @@ struct Resources
     uint64_t context = 0;
     VertexStructure structure;
     Pipeline colored;
+    Pipeline image;
     Pipeline text;
     std::shared_ptr<VertexBuffer> vertices;
     std::shared_ptr<IndexBuffer> indices;
 };
 
-Pipeline makePipeline(const VertexStructure& structure, const std::shared_ptr<VertexShader>& vertex,
-                      const char* fragmentSource, const char* name)
+// colourSource: how the shader's colour meets the canvas: by its alpha (shapes and text) or premultiplied
+// (images, whose shader already scales the colour by the alpha).
+Pipeline makePipeline(const VertexStructure& structure, const std::string& shader, BlendingFactor colourSource)
 {
     Pipeline pipeline;
     pipeline.state = std::make_shared<PipelineState>();
     pipeline.state->inputLayout = {structure};
-    pipeline.state->vertexShader = vertex;
-    pipeline.state->fragmentShader = std::make_shared<FragmentShader>(fragmentSource, name);
-    pipeline.state->blendSource = BlendingFactor::SourceAlpha;
+    pipeline.state->vertexShader = Shaders::vertex(shader + "_vert");
+    pipeline.state->fragmentShader = Shaders::fragment(shader + "_frag");
+    pipeline.state->blendSource = colourSource;
     pipeline.state->blendDestination = BlendingFactor::InverseSourceAlpha;
     pipeline.state->alphaBlendSource = BlendingFactor::BlendOne;
     pipeline.state->alphaBlendDestination = BlendingFactor::InverseSourceAlpha;
     pipeline.state->compile();
     pipeline.projection = pipeline.state->getConstantLocation("projectionMatrix");
-    pipeline.color = pipeline.state->getConstantLocation("color");
     pipeline.tex = pipeline.state->getTextureUnit("tex");
     return pipeline;
 }
@@ -100,11 +71,12 @@ Resources& resources()
     if (shared.context != GpuDevice::i->contextId())
     {
         shared = Resources{};
-        shared.structure.add("vertexPosition", VertexData::Float2);
+        shared.structure.add("vertexPosition", VertexData::Float3);
         shared.structure.add("texPosition", VertexData::Float2);
-        const auto vertex = std::make_shared<VertexShader>(kVertexSource, "graphics2 vertex shader");
-        shared.colored = makePipeline(shared.structure, vertex, kColoredSource, "graphics2 colour shader");
-        shared.text = makePipeline(shared.structure, vertex, kTextSource, "graphics2 text shader");
+        shared.structure.add("vertexColor", VertexData::Float4);
+        shared.colored = makePipeline(shared.structure, "painter_colored", BlendingFactor::SourceAlpha);
+        shared.image = makePipeline(shared.structure, "painter_image", BlendingFactor::BlendOne);
+        shared.text = makePipeline(shared.structure, "painter_text", BlendingFactor::SourceAlpha);
         shared.context = GpuDevice::i->contextId();
     }
     return shared;
@@ -183,12 +155,25 @@ void Graphics::fillRect(float x, float y, float width, float height)
                    {x + width, y, 0, 0},
                    {x, y + height, 0, 0},
                    {x + width, y + height, 0, 0}},
-                  nullptr);
+                  Kind::Colored, nullptr);
 }
 
 void Graphics::fillTriangle(float x1, float y1, float x2, float y2, float x3, float y3)
 {
-    drawTriangles({{x1, y1, 0, 0}, {x2, y2, 0, 0}, {x3, y3, 0, 0}}, nullptr);
+    drawTriangles({{x1, y1, 0, 0}, {x2, y2, 0, 0}, {x3, y3, 0, 0}}, Kind::Colored, nullptr);
+}
+
+void Graphics::drawImage(const std::shared_ptr<Image>& image, float x, float y)
+{
+    if (!image)
+    {
+        return;
+    }
+    const float right = x + static_cast<float>(image->get_width());
+    const float bottom = y + static_cast<float>(image->get_height());
+    drawTriangles(
+        {{x, y, 0, 0}, {right, y, 1, 0}, {x, bottom, 0, 1}, {right, y, 1, 0}, {x, bottom, 0, 1}, {right, bottom, 1, 1}},
+        Kind::Image, image);
 }
 
 void Graphics::drawString(const std::string& text, float x, float y)
@@ -234,7 +219,7 @@ void Graphics::drawString(const std::string& text, float x, float y)
         }
         penX += g.advance;
     }
-    drawTriangles(vertices, atlas.texture);
+    drawTriangles(vertices, Kind::Text, atlas.texture);
 }
 
 void Graphics::scissor(double x, double y, double width, double height)
@@ -247,7 +232,7 @@ void Graphics::disableScissor()
     mG4.disableScissor();
 }
 
-void Graphics::drawTriangles(const std::vector<Vertex>& vertices, const std::shared_ptr<Image>& texture)
+void Graphics::drawTriangles(const std::vector<Vertex>& vertices, Kind kind, const std::shared_ptr<Image>& texture)
 {
     if (vertices.empty())
     {
@@ -261,19 +246,20 @@ void Graphics::drawTriangles(const std::vector<Vertex>& vertices, const std::sha
     for (size_t k = 0; k < vertices.size(); ++k)
     {
         const math::FastVector2 p = transform.multvec({vertices[k].x, vertices[k].y});
-        data[k * 4] = p.x;
-        data[k * 4 + 1] = p.y;
-        data[k * 4 + 2] = vertices[k].u;
-        data[k * 4 + 3] = vertices[k].v;
+        const float vertex[kFloatsPerVertex] = {
+            p.x, p.y, 0, vertices[k].u, vertices[k].v, mColor.get_R(), mColor.get_G(), mColor.get_B(), mColor.get_A()};
+        std::copy(std::begin(vertex), std::end(vertex),
+                  data.begin() + static_cast<std::ptrdiff_t>(k * kFloatsPerVertex));
     }
     shared.vertices->unlock(count);
 
-    const Pipeline& pipeline = texture ? shared.text : shared.colored;
+    const Pipeline& pipeline = kind == Kind::Colored ? shared.colored
+                               : kind == Kind::Image ? shared.image
+                                                     : shared.text;
     mG4.setPipeline(pipeline.state);
     mG4.setVertexBuffer(shared.vertices);
     mG4.setIndexBuffer(shared.indices);
     mG4.setMatrix(pipeline.projection, projection());
-    mG4.setFloat4(pipeline.color, mColor.get_R(), mColor.get_G(), mColor.get_B(), mColor.get_A());
     if (texture)
     {
         mG4.setTexture(pipeline.tex, texture);

@@ -27,8 +27,10 @@ namespace kha::graphics2
 {
 
 // Immediate 2D drawing into a canvas in its pixels, y down from the top-left corner: filled rectangles
-// and triangles in `color`, and text in `font` at `fontSize` pixels. Each point passes through the top of
-// the transformation stack first. Shapes blend over the canvas by their alpha.
+// and triangles in `color`, images tinted by `color`, and text in `font` at `fontSize` pixels, with the
+// shader catalogue's painter_colored, painter_image and painter_text shaders. Each point passes through the
+// top of the transformation stack first. Shapes and text blend over the canvas by their alpha; images are
+// premultiplied, as the engine's pictures are.
 class Graphics
 {
 public:
@@ -53,6 +55,8 @@ public:
 
     void fillRect(float x, float y, float width, float height);
     void fillTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
+    // Draws the whole image at its size with its top-left corner at (x, y).
+    void drawImage(const std::shared_ptr<Image>& image, float x, float y);
     // Draws the text with its top-left corner at (x, y); "\n" starts a new line one font height lower.
     // Without a font nothing is drawn.
     void drawString(const std::string& text, float x, float y);
@@ -66,7 +70,13 @@ private:
     {
         float x, y, u, v;
     };
-    void drawTriangles(const std::vector<Vertex>& vertices, const std::shared_ptr<Image>& texture);
+    enum class Kind
+    {
+        Colored,
+        Image,
+        Text,
+    };
+    void drawTriangles(const std::vector<Vertex>& vertices, Kind kind, const std::shared_ptr<Image>& texture);
     math::FastMatrix4 projection() const;
 
     graphics4::Graphics& mG4;

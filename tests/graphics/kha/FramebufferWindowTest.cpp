@@ -1,6 +1,7 @@
 #include "kha/Framebuffer.h"
 
 #include "kha/GpuDevice.h"
+#include "kha/Shaders.h"
 #include "kha/graphics2/Graphics.h"
 #include "kha/graphics4/Graphics.h"
 #include "kit/Pixels.h"
@@ -28,6 +29,7 @@ TEST(FramebufferWindow, FrameShowsTheClearAndTheRectangleAtTheirPixels)
     ASSERT_NE(window, nullptr) << SDL_GetError();
     {
         auto device = kha::GpuDevice::createForWindow(window);
+        kha::Shaders::init();
         kha::Framebuffer framebuffer(0);
         ASSERT_EQ(framebuffer.get_width(), 160);
         ASSERT_EQ(framebuffer.get_height(), 120);
@@ -57,6 +59,7 @@ TEST(FramebufferWindow, FrameShowsTheClearAndTheRectangleAtTheirPixels)
             EXPECT_EQ(kit::pixelAt(pixels, 160, p.x, p.y), p.expected) << "at " << p.x << ", " << p.y;
         }
         device->present();
+        kha::Shaders::reset();
         kha::GpuDevice::reset();
     }
     SDL_DestroyWindow(window);

@@ -32,7 +32,7 @@ std::shared_ptr<kha::Kravur> dejaVuSans()
 
 TEST(Graphics2, BeginClearsOnlyWhenAsked)
 {
-    kit::headlessGpu();
+    kit::headlessGpuWithShaders();
     auto target = Image::createRenderTarget(8, 8);
     auto& g = target->get_g2();
     g.begin(true, Color(0xFF00FF00u));
@@ -49,7 +49,7 @@ TEST(Graphics2, BeginClearsOnlyWhenAsked)
 // The pause overlay's calls: a scale of 0.75 set as the transformation, then a rectangle and a triangle.
 TEST(Graphics2, ShapesFollowTheTransformation)
 {
-    kit::headlessGpu();
+    kit::headlessGpuWithShaders();
     auto target = Image::createRenderTarget(64, 64);
     auto& g = target->get_g2();
     g.begin(true, Color(Color::Black));
@@ -80,9 +80,45 @@ TEST(Graphics2, ShapesFollowTheTransformation)
     }
 }
 
+// Images are premultiplied and tinted by the colour: the tint's alpha scales colour and coverage alike.
+TEST(Graphics2, DrawImageTintsAndBlendsPremultipliedPixels)
+{
+    kit::headlessGpuWithShaders();
+    // 2 by 1: an opaque orange texel and a half-covered one, premultiplied.
+    const uint8_t texels[] = {200, 100, 50, 255, 100, 50, 0, 128};
+    auto image = Image::fromBytes(texels, 2, 1);
+    auto target = Image::createRenderTarget(16, 8);
+    auto& g = target->get_g2();
+    g.begin(true, Color(Color::White));
+    g.drawImage(image, 3, 2);
+    g.set_color(Color::fromFloats(1, 0.5f, 1, 0.5f));
+    g.drawImage(image, 8, 5);
+    g.set_color(Color::White);
+    g.end();
+    struct Probe
+    {
+        int x, y;
+        Rgba expected;
+    };
+    const Probe probes[] = {
+        {3, 2, {200, 100, 50, 255}},  // as stored
+        {4, 2, {227, 177, 127, 255}}, // 100 + 255 x (1 - 128/255), ...
+        {2, 2, kWhite},
+        {5, 2, kWhite},
+        {3, 3, kWhite},
+        {8, 5, {228, 153, 153, 255}}, // (200, 50, 50) x 0.5 over white at half coverage
+        {9, 5, {241, 204, 191, 255}}, // (100, 25, 0) x 0.5 over white at a quarter coverage
+    };
+    for (const Probe& p : probes)
+    {
+        EXPECT_TRUE(kit::near(fixture::probe(*target, p.x, p.y), p.expected, 2))
+            << "at " << p.x << ", " << p.y << ": " << fixture::probe(*target, p.x, p.y);
+    }
+}
+
 TEST(Graphics2, ScissorLimitsShapes)
 {
-    kit::headlessGpu();
+    kit::headlessGpuWithShaders();
     auto target = Image::createRenderTarget(32, 32);
     auto& g = target->get_g2();
     g.begin(true, Color(Color::Black));
@@ -101,7 +137,7 @@ TEST(Graphics2, ScissorLimitsShapes)
 // lines, on a render target and on the window.
 TEST(Graphics2, DrawStringStaysInsideTheTextBox)
 {
-    kit::headlessGpu();
+    kit::headlessGpuWithShaders();
     auto font = dejaVuSans();
     const std::string text = "Hi\nly";
     const float x = 10;
@@ -147,4 +183,38 @@ TEST(Graphics2, DrawStringStaysInsideTheTextBox)
         EXPECT_GT(lightOnLine[0], 20);
         EXPECT_GT(lightOnLine[1], 20);
     }
+}
+
+// Glyph coverage comes from the atlas; the colour is the text's own, its alpha scaling the coverage.
+TEST(Graphics2, DrawStringTakesItsColourFromTheColour)
+{
+    kit::headlessGpuWithShaders();
+    auto font = dejaVuSans();
+    auto target = Image::createRenderTarget(64, 64);
+    auto& g = target->get_g2();
+    g.begin(true, Color(Color::Black));
+    g.set_font(font);
+    g.set_fontSize(48);
+    g.set_color(Color(0xFFFF8000u));
+    g.drawString("I", 4, 0);
+    g.set_color(Color(0x80FF8000u));
+    g.drawString("I", 34, 0);
+    g.end();
+    // The brightest pixel of each stem: fully covered, so the colour itself, then at half alpha.
+    const auto pixels = target->readPixels();
+    Rgba brightest[2] = {kBlack, kBlack};
+    for (int py = 0; py < 64; ++py)
+    {
+        for (int px = 0; px < 64; ++px)
+        {
+            const Rgba p = kit::pixelAt(pixels, 64, px, py);
+            Rgba& best = brightest[px < 32 ? 0 : 1];
+            if (p.r > best.r)
+            {
+                best = p;
+            }
+        }
+    }
+    EXPECT_EQ(brightest[0], (Rgba{255, 128, 0, 255}));
+    EXPECT_TRUE(kit::near(brightest[1], Rgba{128, 64, 0, 255}, 2)) << brightest[1];
 }
