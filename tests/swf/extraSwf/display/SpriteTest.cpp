@@ -180,7 +180,8 @@ TEST_F(SpritePlayback, GetMovieClipIgnoresCaseAndSearchesChildrenOnly)
     EXPECT_EQ(clip.children[0], clip.getMovieClip("HEAD"));
     EXPECT_EQ(clip.children[1], clip.getMovieClip("Arm"));
     EXPECT_EQ(nullptr, clip.getMovieClip("eye")) << "a grandchild";
-    EXPECT_NE(nullptr, clip.getMovieClip("head")->getMovieClip("EYE"));
+    const auto head = clip.getMovieClip("head");
+    EXPECT_EQ(head->children[0], head->getMovieClip("EYE"));
     EXPECT_EQ(nullptr, clip.getMovieClip(""));
     EXPECT_EQ(nullptr, clip.getMovieClipAt(-1));
     EXPECT_EQ(nullptr, clip.getMovieClipAt(clip.totalChildren()));
