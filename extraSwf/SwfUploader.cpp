@@ -154,10 +154,11 @@ void SwfUploader::onFinish(swfDecoder::SwfImporter& importer)
     shapesDrawInfo = {};
     const Done done = std::move(finish);
     finish = nullptr;
-    if (done)
+    if (!done)
     {
-        done();
+        throw lang::Error(lang::cat("swf ", name, " was uploaded without a completion callback"));
     }
+    done();
 }
 
 void SwfUploader::onFinishBake(swfDecoder::SwfImporter& importer)
@@ -214,10 +215,11 @@ void SwfUploader::bakeFrame(swfDecoder::Frame& frame, const std::function<std::s
             indices += shape->indexCount;
         }
     }
-    auto vertexBuffer = vertices > 0 ? createVertexBuffer(vertices) : nullptr;
-    auto indexBuffer = vertices > 0 ? createIndexBuffer(indices) : nullptr;
-    std::span<float> vertexData = vertexBuffer ? vertexBuffer->lock() : std::span<float>();
-    std::span<uint32_t> indexData = indexBuffer ? indexBuffer->lock() : std::span<uint32_t>();
+    // A frame without vertices gets empty buffers, so that every frame has its baked mesh and its id.
+    auto vertexBuffer = createVertexBuffer(vertices);
+    auto indexBuffer = createIndexBuffer(indices);
+    std::span<float> vertexData = vertexBuffer->lock();
+    std::span<uint32_t> indexData = indexBuffer->lock();
     com::helpers::MinMax frameBounds;
     frameBounds.reset();
     com::helpers::MinMax scratch;
@@ -242,10 +244,6 @@ void SwfUploader::bakeFrame(swfDecoder::Frame& frame, const std::function<std::s
         vertexOffset = addIndex(indexData, *shape, indexPosition, vertexOffset);
         indexPosition += shape->indexCount;
         it = frame.shapeProxys.erase(it);
-    }
-    if (!vertexBuffer)
-    {
-        return;
     }
     vertexBuffer->unlock();
     indexBuffer->unlock();

@@ -70,6 +70,17 @@ Sprite::Sprite(const std::string& swfName, int32_t id)
     Sprite::update(0);
 }
 
+Sprite::~Sprite()
+{
+    for (const auto& child : children)
+    {
+        if (child->moviClipParent == this)
+        {
+            child->moviClipParent = nullptr;
+        }
+    }
+}
+
 void Sprite::initPainters()
 {
     const Blend blends[3] = {Blend::blendDefault(), Blend::blendNone(), Blend::blendAdd()};
@@ -100,8 +111,12 @@ double Sprite::set_rotation(double value)
 void Sprite::update(double dt)
 {
     bool jumped = timeline.frameJump;
+    const int32_t shown = timeline.currentFrame;
     timeline.update(dt);
     jumped = jumped || timeline.frameJump;
+    // A timeline that stops on the frame it already shows reports a change, but that frame's additions
+    // are in place: applying them again would duplicate its child clips.
+    const bool moved = timeline.frameChange && timeline.currentFrame != shown;
     const int32_t index = timeline.currentFrame;
     if (index < 0 || index >= static_cast<int32_t>(baseSprite->frames.size()))
     {
@@ -111,11 +126,11 @@ void Sprite::update(double dt)
     currentFrame = baseSprite->frames[static_cast<size_t>(index)];
     // Frames passed over in one update carry additions and removals of their own: rebuild from the full
     // list of the frame landed on, as a jump does.
-    if (jumped || (timeline.frameChange && timeline.frameSkiped > 0))
+    if (jumped || (moved && timeline.frameSkiped > 0))
     {
         rebuildChildren();
     }
-    else if (timeline.frameChange)
+    else if (moved)
     {
         applyFrameChanges();
     }
@@ -148,7 +163,7 @@ void Sprite::rebuildChildren()
         }
         if (!record || record->id != child.baseSprite->id || duplicate)
         {
-            children.erase(children.begin() + static_cast<std::ptrdiff_t>(k));
+            dropChild(children.begin() + static_cast<std::ptrdiff_t>(k));
         }
     }
     for (const auto& proxy : present)
@@ -173,7 +188,7 @@ void Sprite::applyFrameChanges()
         {
             if ((*it)->depth == removed->depth)
             {
-                children.erase(it);
+                dropChild(it);
                 break;
             }
         }
@@ -182,6 +197,13 @@ void Sprite::applyFrameChanges()
     {
         addChild(*added);
     }
+}
+
+void Sprite::dropChild(std::vector<std::shared_ptr<Sprite>>::iterator child)
+{
+    // The game may still hold the child; it then measures as a clip without a parent clip.
+    (*child)->moviClipParent = nullptr;
+    children.erase(child);
 }
 
 void Sprite::addChild(const swfDecoder::MovieClipProxy& proxy)

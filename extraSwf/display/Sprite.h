@@ -44,6 +44,10 @@ public:
     // Raises "swf with name <name> not found. Make sure it's loaded" for a movie not in SwfDB, and an error
     // naming the movie and the id for a symbol the movie lacks. Shows frame 0 and creates its children.
     explicit Sprite(const std::string& swfName, int32_t id = -1);
+    // Children that outlive their clip no longer point at it.
+    ~Sprite() override;
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
 
     std::shared_ptr<SwfData> data;
     std::shared_ptr<SpriteDrawInfo> baseSprite;
@@ -59,7 +63,7 @@ public:
     com::helpers::MinMax minMax;
     com::helpers::MinMax minMaxShapes;
     std::shared_ptr<com::gEngine::Filter> filter;
-    // The clip whose frames created this one (not owning).
+    // The clip whose frames created this one (not owning); cleared when that clip drops this one or goes.
     Sprite* moviClipParent = nullptr;
     // Painter index: 0 default, 1 none, 2 add; set by the placing clip.
     int32_t blend = 0;
@@ -110,6 +114,8 @@ private:
     void rebuildChildren();
     void applyFrameChanges();
     void addChild(const swfDecoder::MovieClipProxy& proxy);
+    // Erases the child from children and unlinks it from this clip.
+    void dropChild(std::vector<std::shared_ptr<Sprite>>::iterator child);
     void shapeBounds(const ShapeDrawInfo& shape);
 };
 

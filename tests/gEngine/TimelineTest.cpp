@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 using com::gEngine::Label;
@@ -119,6 +120,45 @@ TEST(Timeline, LargeStepsAdvanceSeveralFramesAndCarryTheRemainder)
         timeline.update(testCase.frames * 0.25);
         expectStep(timeline, testCase.expected);
         EXPECT_DOUBLE_EQ(timeline.currentTime, testCase.remainder * 0.25);
+    }
+}
+
+// A step of more frames than the frame index can count (a huge dt or a tiny frame time) advances by the
+// largest count, lands where any step past the end lands and drops the remainder; the next step is normal.
+TEST(Timeline, StepsBeyondTheFrameCounterSaturate)
+{
+    constexpr int32_t kMostSkipped = std::numeric_limits<int32_t>::max() - 1;
+    struct Case
+    {
+        const char* name;
+        double frameTime;
+        double dt;
+        bool loop;
+        const char* animation;
+        Step expected;
+    };
+    const Case cases[] = {
+        {"huge step, loop", 0.25, 1e300, true, nullptr, {0, true, true, true, kMostSkipped}},
+        {"tiny frame time, no loop", 1e-300, kTick, false, nullptr, {9, false, true, false, kMostSkipped}},
+        {"huge step in a label's range, no loop", 0.25, 1e300, false, "idle", {3, false, true, true, kMostSkipped}},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        Timeline timeline(testCase.frameTime, 10, labels({{"idle", 0}, {"run", 4}}));
+        if (testCase.animation)
+        {
+            timeline.playAnimation(testCase.animation, testCase.loop);
+        }
+        timeline.loop = testCase.loop;
+        timeline.currentFrame = 2;
+        timeline.update(testCase.dt);
+        expectStep(timeline, testCase.expected);
+        EXPECT_EQ(timeline.currentTime, 0.0);
+        timeline.frameRate = 0.25;
+        timeline.update(0.25);
+        const int32_t next = testCase.expected.frame + (testCase.loop ? 1 : 0);
+        expectStep(timeline, {next, testCase.loop, testCase.loop, false, 0});
     }
 }
 

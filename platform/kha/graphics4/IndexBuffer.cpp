@@ -1,5 +1,7 @@
 #include "kha/graphics4/IndexBuffer.h"
 
+#include "kha/graphics4/BufferCopy.h"
+
 #include "lang/Error.h"
 #include "lang/Text.h"
 
@@ -26,12 +28,14 @@ IndexBuffer::IndexBuffer(int32_t indexCount, Usage usage) : mIndexCount(indexCou
 
 std::span<uint32_t> IndexBuffer::lock()
 {
+    restoreCopy(mData, mBuffer, static_cast<size_t>(mIndexCount), "Index buffer");
     return mData;
 }
 
 void IndexBuffer::unlock()
 {
-    if (!mBuffer)
+    // Nothing is locked once a static buffer's copy has gone.
+    if (!mBuffer || mData.size() != static_cast<size_t>(mIndexCount))
     {
         return;
     }
@@ -43,11 +47,16 @@ void IndexBuffer::unlock()
     glBindBuffer(GL_ARRAY_BUFFER, mBuffer.get());
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(mData.size() * sizeof(uint32_t)), mData.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (mUsage == Usage::StaticUsage)
+    {
+        dropCopy(mData);
+    }
 }
 
 void IndexBuffer::delete_()
 {
     mBuffer.reset();
+    dropCopy(mData);
 }
 
 } // namespace kha::graphics4

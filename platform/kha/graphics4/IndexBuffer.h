@@ -3,6 +3,7 @@
 #include "kha/GlObject.h"
 #include "kha/graphics4/Usage.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -10,7 +11,8 @@
 namespace kha::graphics4
 {
 
-// 32-bit vertex indices, three a triangle, kept on the CPU and uploaded on unlock.
+// 32-bit vertex indices, three a triangle, written on the CPU and uploaded on unlock. As with vertex
+// buffers, a static buffer drops its CPU copy after the upload and a later lock reads it back.
 class IndexBuffer
 {
 public:
@@ -18,12 +20,15 @@ public:
     IndexBuffer(const IndexBuffer&) = delete;
     IndexBuffer& operator=(const IndexBuffer&) = delete;
 
-    // The whole array, written in place; valid until the buffer is deleted.
+    // The whole array, written in place and valid until unlock; a lock after delete_ is an error.
     std::span<uint32_t> lock();
     void unlock();
+    // Frees the GL buffer and the CPU copy.
     void delete_();
 
     int32_t count() const { return mIndexCount; }
+    // Bytes of the CPU copy held now.
+    size_t cpuBytes() const { return mData.size() * sizeof(uint32_t); }
     // The largest index of the last upload (draws check it against the vertex count).
     uint32_t maxIndex() const { return mMaxIndex; }
     uint32_t buffer() const { return mBuffer.get(); }

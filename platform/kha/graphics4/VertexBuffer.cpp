@@ -1,5 +1,7 @@
 #include "kha/graphics4/VertexBuffer.h"
 
+#include "kha/graphics4/BufferCopy.h"
+
 #include "lang/Error.h"
 #include "lang/Text.h"
 
@@ -64,15 +66,17 @@ std::span<float> VertexBuffer::lock(int32_t start, int32_t count)
         throw lang::Error(lang::cat("Vertex buffer lock of ", count, " vertices from ", start, " is outside its ",
                                     mVertexCount, " vertices"));
     }
+    const size_t floats = static_cast<size_t>(mStructure.floatCount());
+    restoreCopy(mData, mBuffer, static_cast<size_t>(mVertexCount) * floats, "Vertex buffer");
     mLockStart = start;
     mLockCount = count;
-    const size_t floats = static_cast<size_t>(mStructure.floatCount());
     return std::span<float>(mData).subspan(static_cast<size_t>(start) * floats, static_cast<size_t>(count) * floats);
 }
 
 void VertexBuffer::unlock(int32_t count)
 {
-    if (!mBuffer)
+    // Nothing is locked once a static buffer's copy has gone.
+    if (!mBuffer || mData.size() != static_cast<size_t>(mVertexCount) * static_cast<size_t>(mStructure.floatCount()))
     {
         return;
     }
@@ -86,12 +90,17 @@ void VertexBuffer::unlock(int32_t count)
                     static_cast<GLsizeiptr>(static_cast<size_t>(count) * bytesPerVertex),
                     mData.data() + static_cast<size_t>(mLockStart) * static_cast<size_t>(mStructure.floatCount()));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (mUsage == Usage::StaticUsage)
+    {
+        dropCopy(mData);
+    }
 }
 
 void VertexBuffer::delete_()
 {
     mVertexArray.reset();
     mBuffer.reset();
+    dropCopy(mData);
 }
 
 } // namespace kha::graphics4

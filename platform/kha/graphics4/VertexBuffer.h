@@ -4,6 +4,7 @@
 #include "kha/graphics4/Usage.h"
 #include "kha/graphics4/VertexStructure.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -11,9 +12,10 @@
 namespace kha::graphics4
 {
 
-// Vertices of one structure, kept as floats on the CPU and uploaded on unlock. Each buffer has its own
-// vertex array object whose attribute i is element i of the structure (pipelines bind their shader inputs
-// to the same locations by name).
+// Vertices of one structure, written as floats on the CPU and uploaded on unlock. A dynamic buffer keeps
+// its CPU copy for the next lock; a static one, filled once, drops it after the upload (a later lock reads
+// the vertices back from the GPU). Each buffer has its own vertex array object whose attribute i is element
+// i of the structure (pipelines bind their shader inputs to the same locations by name).
 class VertexBuffer
 {
 public:
@@ -21,15 +23,17 @@ public:
     VertexBuffer(const VertexBuffer&) = delete;
     VertexBuffer& operator=(const VertexBuffer&) = delete;
 
-    // The floats of vertices start to start + count (all by default), written in place. The data stays valid
-    // until the buffer is deleted. A range outside the buffer is an error.
+    // The floats of vertices start to start + count (all by default), written in place and valid until
+    // unlock. A range outside the buffer, or a lock after delete_, is an error.
     std::span<float> lock(int32_t start = 0, int32_t count = -1);
     // Uploads what was locked (or the first count vertices of it).
     void unlock(int32_t count = -1);
-    // Frees the GL objects; the buffer is not used afterwards.
+    // Frees the GL objects and the CPU copy; the buffer is not used afterwards.
     void delete_();
 
     int32_t count() const { return mVertexCount; }
+    // Bytes of the CPU copy held now.
+    size_t cpuBytes() const { return mData.size() * sizeof(float); }
     int32_t stride() const { return mStructure.byteSize(); }
     const VertexStructure& structure() const { return mStructure; }
     Usage usage() const { return mUsage; }

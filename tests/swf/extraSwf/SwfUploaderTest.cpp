@@ -3,8 +3,11 @@
 #include "extraSwf/SwfUploader.h"
 #include "kit/Errors.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <string>
 
 using namespace swfgpu;
 using extraSwf::SwfUploader;
@@ -156,8 +159,9 @@ TEST(SwfUploaderIndices, PiecesAreRebasedAndBadCountsAreRefused)
 namespace
 {
 
-// Frame 0 and 1: shape 1 at depth 1, clip 5 at depth 2, shape 2 at depth 3, and a button 8 at depth 4 whose
-// up state shows shape 3 and whose hit area is shape 3. Shape 4 has no vertices.
+// Frame 0 and 1: shape 1 at depth 1, clip 5 at depth 2, shape 2 at depth 3 with a colour transform (green
+// halved, 51 added to red), and a button 8 at depth 4 whose up state shows shape 3 and whose hit area is
+// shape 3. Shape 4 has no vertices.
 authoring::Movie bakeable()
 {
     authoring::Movie movie;
@@ -176,11 +180,30 @@ authoring::Movie bakeable()
         .place(1, 1, authoring::Matrix::translate(10, 0))
         .place(2, 5, authoring::Matrix::translate(0, 0), "clip")
         .place(3, 2, authoring::Matrix::translate(30, 0), {},
-               authoring::ColorTransform{std::array<int32_t, 4>{128, 256, 256, 256}, std::nullopt})
+               authoring::ColorTransform{std::array<int32_t, 4>{256, 128, 256, 256}, std::array<int32_t, 4>{51, 0, 0, 0}})
         .place(4, 8, authoring::Matrix::translate(50, 0))
         .showFrame()
         .showFrame();
     return movie;
+}
+
+// Every vertex from first to last (exclusive) lies on the corners of the 10 by 10 square at (x, 0) and has
+// the colour (premultiplied red, green, blue, then alpha).
+void expectSquare(std::span<const float> vertices, size_t first, size_t last, float x, std::array<float, 4> colour)
+{
+    ASSERT_LE(last * 7, vertices.size());
+    for (size_t v = first; v < last; ++v)
+    {
+        SCOPED_TRACE("vertex " + std::to_string(v));
+        const float* p = vertices.data() + v * 7;
+        EXPECT_TRUE(p[0] == x || p[0] == x + 10) << p[0];
+        EXPECT_TRUE(p[1] == 0 || p[1] == 10) << p[1];
+        EXPECT_EQ(0, p[2]);
+        for (size_t k = 0; k < 4; ++k)
+        {
+            EXPECT_FLOAT_EQ(colour[k], p[3 + k]) << "channel " << k;
+        }
+    }
 }
 
 } // namespace
@@ -192,6 +215,7 @@ TEST_F(SwfUpload, NormalUploadGivesOneMeshPerShapeAndKeepsHitBounds)
     load("m", bakeable());
     const auto data = SwfDB::get_i()->getData("m");
     EXPECT_EQ(30 * 256, data->frameRate);
+    const std::array<float, 4> colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
     for (int32_t id : {1, 2, 3})
     {
         SCOPED_TRACE(id);
@@ -199,8 +223,11 @@ TEST_F(SwfUpload, NormalUploadGivesOneMeshPerShapeAndKeepsHitBounds)
         ASSERT_NE(nullptr, shape);
         EXPECT_EQ(0, shape->bounds.min.x);
         EXPECT_EQ(10, shape->bounds.max.y);
+        EXPECT_EQ(0u, shape->vertexBuffer->cpuBytes()) << "filled once, the buffers keep no CPU copy";
+        EXPECT_EQ(0u, shape->indexBuffer->cpuBytes());
+        // Read back from the GPU: the shape's own square and colour, untransformed.
         const auto vertices = shape->vertexBuffer->lock();
-        EXPECT_EQ(0, vertices[2]);
+        expectSquare(vertices, 0, static_cast<size_t>(shape->vertexBuffer->count()), 0, colours[id - 1]);
     }
     EXPECT_EQ(nullptr, data->getShape(4)) << "no vertices, no mesh";
     const auto hit = data->getHitShape(3);
@@ -238,17 +265,64 @@ TEST_F(SwfUpload, BakeMergesEachFrameButLeavesClipsAndButtonsBehind)
     const auto baked = data->getShape(-1);
     EXPECT_FLOAT_EQ(10, baked->bounds.min.x);
     EXPECT_FLOAT_EQ(40, baked->bounds.max.x);
-    // The second shape's vertices carry its placement and its colour transform.
+    EXPECT_EQ(0u, baked->vertexBuffer->cpuBytes());
+    // Each shape's vertices carry its placement, and the second its colour transform: red 51 / 255, green
+    // 255 × 128 / 256 / 255.
     const auto vertices = baked->vertexBuffer->lock();
-    const size_t second = static_cast<size_t>(baked->vertexBuffer->count() / 2) * 7;
-    EXPECT_LE(30, vertices[second]);
-    EXPECT_NEAR(0, vertices[second + 3], 1e-6);
-    EXPECT_NEAR(1, vertices[second + 4], 1e-6);
+    const auto half = static_cast<size_t>(baked->vertexBuffer->count() / 2);
+    expectSquare(vertices, 0, half, 10, {1, 0, 0, 1});
+    expectSquare(vertices, half, 2 * half, 30, {0.2f, 0.5f, 0, 1});
 
     auto clip = show("m");
     EXPECT_EQ(3, renderStage()) << "the baked frame, the clip's baked frame, the button's shape";
     EXPECT_EQ(kRed, at(15, 5));
-    EXPECT_EQ(kGreen, at(35, 5));
+    const kit::Rgba transformed = at(35, 5);
+    EXPECT_EQ(51, transformed.r);
+    EXPECT_NEAR(127.5, transformed.g, 0.5);
+    EXPECT_EQ(0, transformed.b);
     EXPECT_EQ(kBlue, at(55, 5));
     EXPECT_EQ(kRed, at(5, 5)) << "the child clip";
+}
+
+TEST_F(SwfUpload, BakeGivesAFrameWithoutVerticesAnEmptyMeshOfItsOwn)
+{
+    // Frame 0 shows shape 1; frame 1 shows nothing; frame 2 only shape 4, which has no vertices.
+    authoring::Movie movie = bakeable();
+    authoring::Timeline main;
+    main.place(1, 1, authoring::Matrix::translate(10, 0)).showFrame();
+    main.remove(1).showFrame();
+    main.place(1, 4, authoring::Matrix::translate(0, 0)).showFrame();
+    movie.main() = main;
+    load("m", movie, true);
+    const auto data = SwfDB::get_i()->getData("m");
+    const auto& frames = data->getSprite(-1)->frames;
+    ASSERT_EQ(3u, frames.size());
+    for (int32_t f = 0; f < 3; ++f)
+    {
+        SCOPED_TRACE(f);
+        const auto& items = frames[static_cast<size_t>(f)]->shapeProxys;
+        ASSERT_EQ(1u, items.size());
+        EXPECT_EQ(-(f + 1), items[0]->id) << "one baked id per frame";
+        const auto mesh = data->getShape(items[0]->id);
+        ASSERT_NE(nullptr, mesh);
+        EXPECT_EQ(f == 0 ? 4 : 0, mesh->vertexBuffer->count());
+        EXPECT_EQ(f == 0 ? 6 : 0, mesh->indexBuffer->count());
+    }
+    EXPECT_TRUE(std::isinf(data->getShape(-2)->bounds.min.x)) << "an empty frame has empty bounds";
+
+    auto clip = show("m");
+    EXPECT_EQ(1, renderStage());
+    EXPECT_EQ(kRed, at(15, 5));
+    clip->update(1.0 / 30);
+    EXPECT_EQ(1, renderStage()) << "the empty mesh is one draw of nothing";
+    EXPECT_EQ(kBlack, at(15, 5));
+}
+
+TEST_F(SwfUpload, UploadWithoutCompletionCallbackRaisesAfterRegistering)
+{
+    extraSwf::SwfUploader uploader;
+    const std::vector<uint8_t> bytes = bakeable().bytes();
+    EXPECT_EQ("swf m was uploaded without a completion callback",
+              kit::errorOf([&] { uploader.upload(bytes, "m", nullptr, 4.0, 0.1, false); }));
+    EXPECT_NE(nullptr, SwfDB::get_i()->getData("m")->getShape(1));
 }

@@ -3,9 +3,18 @@
 #include "lang/Error.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace com::gEngine::helper
 {
+
+namespace
+{
+
+// Frames one update may advance; the frame index saturates there too, so it never overflows.
+constexpr int32_t kMaxAdvance = std::numeric_limits<int32_t>::max();
+
+} // namespace
 
 Timeline::Timeline(double frameRate_, int32_t totalFrames_, std::shared_ptr<LabelList> labels_)
     : frameRate(frameRate_), totalFrames(totalFrames_), labels(std::move(labels_))
@@ -27,9 +36,19 @@ void Timeline::update(double dt)
         return;
     }
     frameChange = true;
-    const auto advanced = static_cast<int32_t>(currentTime / frameRate);
-    currentTime -= advanced * frameRate;
-    currentFrame += advanced;
+    const double frames = currentTime / frameRate;
+    int32_t advanced = kMaxAdvance;
+    if (frames < kMaxAdvance)
+    {
+        advanced = static_cast<int32_t>(frames);
+        currentTime -= advanced * frameRate;
+    }
+    else
+    {
+        // A huge step or a tiny frame time: a remainder of that size carries no meaning.
+        currentTime = 0.0;
+    }
+    currentFrame = static_cast<int32_t>(std::min<int64_t>(int64_t{currentFrame} + advanced, kMaxAdvance));
     frameSkiped = advanced - 1;
 
     if (currentFrame >= totalFrames)

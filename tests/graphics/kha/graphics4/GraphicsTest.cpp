@@ -314,3 +314,48 @@ TEST(Graphics4, MisuseRaisesClearErrors)
     PipelineState missing;
     EXPECT_THROW(missing.compile(), lang::Error);
 }
+
+// A static buffer is filled once: its CPU copy goes with the upload, and a later lock reads the GPU's
+// contents back. A dynamic buffer keeps its copy for the next batch. delete_ leaves neither.
+TEST(Graphics4, StaticBuffersDropTheirCpuCopyOnceUploaded)
+{
+    Drawer drawer;
+    for (const Usage usage : {Usage::StaticUsage, Usage::DynamicUsage})
+    {
+        const bool dynamic = usage == Usage::DynamicUsage;
+        SCOPED_TRACE(dynamic ? "dynamic" : "static");
+        VertexBuffer vertices(2, drawer.mColoredStructure, usage);
+        IndexBuffer indices(3, usage);
+        std::vector<float> floats(14);
+        for (size_t k = 0; k < floats.size(); ++k)
+        {
+            floats[k] = static_cast<float>(k) + 0.5f;
+        }
+        std::ranges::copy(floats, vertices.lock().begin());
+        vertices.unlock();
+        const uint32_t pattern[3] = {1, 0, 1};
+        std::ranges::copy(pattern, indices.lock().begin());
+        indices.unlock();
+        EXPECT_EQ(dynamic ? 14 * sizeof(float) : 0u, vertices.cpuBytes());
+        EXPECT_EQ(dynamic ? 3 * sizeof(uint32_t) : 0u, indices.cpuBytes());
+        indices.unlock();
+        EXPECT_EQ(1u, indices.maxIndex()) << "an unlock with nothing locked changes nothing";
+
+        const auto again = vertices.lock();
+        EXPECT_TRUE(std::ranges::equal(floats, again)) << "locked again, the buffer holds what was uploaded";
+        again[9] = -2.0f;
+        vertices.unlock();
+        EXPECT_EQ(-2.0f, vertices.lock(1, 1)[2]);
+        vertices.unlock();
+        const auto readIndices = indices.lock();
+        EXPECT_TRUE(std::ranges::equal(pattern, readIndices));
+        indices.unlock();
+
+        vertices.delete_();
+        indices.delete_();
+        EXPECT_EQ(0u, vertices.cpuBytes());
+        EXPECT_EQ(0u, indices.cpuBytes());
+        EXPECT_EQ("Vertex buffer locked after its delete", kit::errorOf([&] { vertices.lock(); }));
+        EXPECT_EQ("Index buffer locked after its delete", kit::errorOf([&] { indices.lock(); }));
+    }
+}

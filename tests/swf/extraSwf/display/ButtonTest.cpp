@@ -11,9 +11,9 @@ using extraSwf::display::Button;
 namespace
 {
 
-// A button at (100, 100) of the main timeline: up shows a red 40 by 40 square, which is also the hit area;
-// over shows a green one and a marker clip named "glow".
-Movie buttonMovie()
+// A button at (100, 100) of the main timeline: up shows a red 40 by 40 square placed by upPlacement, which
+// is also the hit area; over shows a green one and a marker clip named "glow".
+Movie buttonMovie(Matrix upPlacement = Matrix::translate(0, 0))
 {
     Movie movie;
     movie.defineShape(1, rectShape(0, 0, 40, 40, rgba(255, 0, 0)));
@@ -24,6 +24,7 @@ Movie buttonMovie()
     authoring::ButtonRecord up;
     up.up = up.hit = true;
     up.id = 1;
+    up.matrix = upPlacement;
     authoring::ButtonRecord over;
     over.over = true;
     over.id = 2;
@@ -39,10 +40,10 @@ Movie buttonMovie()
 class Buttons : public SwfGpuTest
 {
 protected:
-    void startWindow(int32_t width, int32_t height)
+    void startWindow(int32_t width, int32_t height, const Movie& movie = buttonMovie())
     {
         start(width, height);
-        load("ui", buttonMovie());
+        load("ui", movie);
         clip = show("ui");
         button = std::dynamic_pointer_cast<Button>(clip->getMovieClip("button"));
         ASSERT_NE(nullptr, button);
@@ -143,12 +144,31 @@ TEST_F(Buttons, ClickCallbackRunsOncePerReleaseInside)
     EXPECT_EQ(1, button->timeline.currentFrame) << "invisible, it still follows the mouse";
 }
 
-TEST_F(Buttons, SingularTransformIsNotInside)
+// The hit square sits 10 px right inside the button, so its rectangle is the parent's transform times
+// the button's placement times the square's own placement, in that order: at scale 1 it spans x 110 to
+// 150, at scale 2 x 220 to 300 (reversed products would give 210 to 290). A zero scale is singular:
+// never inside, and no error.
+TEST_F(Buttons, HitTestUsesTheParentsMatrixTimesTheHitShapesPlacement)
 {
-    startWindow(1280, 720);
-    mouseAt(100, 100);
-    clip->scaleX = 0;
-    EXPECT_NO_THROW(frame());
-    EXPECT_EQ(0, button->timeline.currentFrame);
+    startWindow(1280, 720, buttonMovie(Matrix::translate(10, 0)));
+    const struct
+    {
+        float scaleX;
+        double x;
+        int32_t frame;
+    } cases[] = {
+        {1, 112, 1}, {1, 108, 0}, {1, 148, 1}, {1, 152, 0}, {2, 222, 1},
+        {2, 215, 0}, {2, 298, 1}, {2, 302, 0}, {0, 0, 0},   {0, 100, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scaleX << ", x " << c.x);
+        clip->scaleX = c.scaleX;
+        mouseAt(c.x, 120);
+        EXPECT_NO_THROW(frame());
+        EXPECT_EQ(c.frame, button->timeline.currentFrame);
+    }
+    mouseAt(20, 20);
+    EXPECT_TRUE(button->mouseInside(kha::math::FastMatrix4::identity())) << "(20, 20) is inside unscaled";
     EXPECT_FALSE(button->mouseInside(kha::math::FastMatrix4::scale(0, 1, 1)));
 }

@@ -180,7 +180,8 @@ TEST_F(SpritePlayback, GetMovieClipIgnoresCaseAndSearchesChildrenOnly)
     EXPECT_EQ(clip.children[0], clip.getMovieClip("HEAD"));
     EXPECT_EQ(clip.children[1], clip.getMovieClip("Arm"));
     EXPECT_EQ(nullptr, clip.getMovieClip("eye")) << "a grandchild";
-    EXPECT_NE(nullptr, clip.getMovieClip("head")->getMovieClip("EYE"));
+    const auto head = clip.getMovieClip("head");
+    EXPECT_EQ(head->children[0], head->getMovieClip("EYE"));
     EXPECT_EQ(nullptr, clip.getMovieClip(""));
     EXPECT_EQ(nullptr, clip.getMovieClipAt(-1));
     EXPECT_EQ(nullptr, clip.getMovieClipAt(clip.totalChildren()));
@@ -311,5 +312,85 @@ TEST_F(SpritePlayback, ClipReplacedAtAnOccupiedDepthAppearsByFrameChangeAndByJum
         }
         EXPECT_EQ((std::vector<std::string>{"leg@1"}), childNames(clip));
         EXPECT_EQ(kLeg, clip.children[0]->baseSprite->id);
+    }
+}
+
+TEST_F(SpritePlayback, TimelineStoppedOnItsLastFrameKeepsOneInstanceOfEachChild)
+{
+    // Frame 0 ("stand") places the head; frame 1 ("kick"), the last, adds the leg.
+    Movie movie = creature();
+    Timeline main;
+    main.label("stand").place(1, kHead, Matrix::translate(0, 0), "head").showFrame();
+    main.label("kick").place(2, kLeg, Matrix::translate(0, 0), "leg").showFrame();
+    movie.main() = main;
+    load("kick", movie);
+    const struct
+    {
+        const char* how;
+        bool label;
+    } cases[] = {{"past the end without loop", false}, {"the last label without loop", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        Sprite clip("kick");
+        if (c.label)
+        {
+            clip.timeline.playAnimation("kick", false);
+            clip.update(0);
+        }
+        else
+        {
+            clip.timeline.loop = false;
+            clip.update(1.0 / 30);
+        }
+        ASSERT_EQ((std::vector<std::string>{"head@1", "leg@2"}), childNames(clip)) << "the normal path";
+        const auto leg = clip.children[1];
+        for (int32_t tick = 0; tick < 3; ++tick)
+        {
+            clip.update(1.0 / 30);
+            EXPECT_TRUE(clip.timeline.isComplete());
+            EXPECT_EQ(1, clip.timeline.currentFrame);
+            EXPECT_EQ((std::vector<std::string>{"head@1", "leg@2"}), childNames(clip));
+            EXPECT_EQ(leg, clip.children[1]) << "the leg keeps its instance";
+        }
+    }
+}
+
+TEST_F(SpritePlayback, ChildThatOutlivesItsParentClipMeasuresAsUnplaced)
+{
+    const auto unplaced = [](Sprite& child)
+    {
+        const auto area = child.getArea();
+        return std::isinf(area.min.x) && area.min.x > 0 && std::isinf(area.max.x) && area.max.x < 0;
+    };
+    std::shared_ptr<Sprite> head;
+    {
+        Sprite clip("creature");
+        head = clip.getMovieClip("head");
+        EXPECT_FALSE(unplaced(*head)) << "while its parent clip places it";
+    }
+    EXPECT_EQ(nullptr, head->moviClipParent);
+    EXPECT_TRUE(unplaced(*head));
+
+    // Frame 2 drops the arm: by a frame change, or by a jump to it.
+    for (const bool jump : {false, true})
+    {
+        SCOPED_TRACE(jump ? "jump" : "frame change");
+        Sprite clip("creature");
+        const auto arm = clip.getMovieClip("arm");
+        clip.update(1.0 / 30);
+        EXPECT_EQ(&clip, arm->moviClipParent) << "kept while frame 1 places it";
+        if (jump)
+        {
+            clip.timeline.gotoAndStop(2);
+            clip.update(0);
+        }
+        else
+        {
+            clip.update(1.0 / 30);
+        }
+        EXPECT_EQ(nullptr, clip.getMovieClip("arm"));
+        EXPECT_EQ(nullptr, arm->moviClipParent);
+        EXPECT_TRUE(unplaced(*arm));
     }
 }
