@@ -6,6 +6,7 @@
 #include "kha/input/Mouse.h"
 #include "kha/input/Surface.h"
 #include "kit/InputDevices.h"
+#include "kit/VirtualController.h"
 
 #include <gtest/gtest.h>
 
@@ -305,12 +306,7 @@ protected:
                                  [this](int32_t index) { log.push_back("disconnect " + std::to_string(index)); });
         Gamepad::get(0)->notify([this](int32_t axis, double value) { axes.emplace_back(axis, value); },
                                 [this](int32_t b, double value) { buttons.emplace_back(b, value); });
-        SDL_VirtualJoystickDesc description{};
-        description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        description.naxes = SDL_CONTROLLER_AXIS_MAX;
-        description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        deviceIndex = SDL_JoystickAttachVirtualEx(&description);
+        deviceIndex = kit::attachVirtualController();
         ASSERT_GE(deviceIndex, 0) << SDL_GetError();
         SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
         // Connecting opens the controller, and only an open joystick is found by its id.
