@@ -11,8 +11,6 @@
 namespace
 {
 
-using ManualClock = kit::HandClock;
-
 constexpr double T = 1.0 / 60.0;
 
 struct Frame
@@ -36,7 +34,7 @@ class SchedulerFrames : public ::testing::TestWithParam<Case>
 protected:
     void SetUp() override
     {
-        clock = std::make_shared<ManualClock>();
+        clock = std::make_shared<kit::HandClock>();
         kha::Scheduler::setRefreshRate(GetParam().hz);
         kha::Scheduler::setVsync(GetParam().vsync);
         kha::Scheduler::start(clock);
@@ -53,10 +51,10 @@ protected:
     {
         kha::Scheduler::setRefreshRate(60);
         kha::Scheduler::setVsync(true);
-        kha::Scheduler::start(std::make_shared<ManualClock>());
+        kha::Scheduler::start(std::make_shared<kit::HandClock>());
     }
 
-    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<kit::HandClock> clock;
     int32_t ticks = 0;
     std::vector<double> seen;
 };
@@ -119,7 +117,7 @@ class SchedulerTasks : public ::testing::Test
 {
 protected:
     void SetUp() override { kha::Scheduler::start(clock); }
-    void TearDown() override { kha::Scheduler::start(std::make_shared<ManualClock>()); }
+    void TearDown() override { kha::Scheduler::start(std::make_shared<kit::HandClock>()); }
 
     void frames(int32_t count)
     {
@@ -130,7 +128,7 @@ protected:
         }
     }
 
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<kit::HandClock> clock = std::make_shared<kit::HandClock>();
 };
 
 TEST_F(SchedulerTasks, StartOffsetPeriodAndDurationBoundTheRuns)
@@ -218,10 +216,10 @@ protected:
     {
         kha::Scheduler::setRefreshRate(60);
         kha::Scheduler::setVsync(true);
-        kha::Scheduler::start(std::make_shared<ManualClock>());
+        kha::Scheduler::start(std::make_shared<kit::HandClock>());
     }
 
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<kit::HandClock> clock = std::make_shared<kit::HandClock>();
 };
 
 TEST_P(SchedulerPacing, WaitsOutTheRestOfEachRefreshPeriodWithoutVsync)
