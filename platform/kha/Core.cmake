@@ -1,6 +1,7 @@
 # The platform core: window, frame loop, scheduler, input devices, audio, asset files.
 target_sources(kha PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Assets.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ErrorBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KFile.cpp

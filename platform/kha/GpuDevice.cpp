@@ -191,6 +191,7 @@ int32_t GpuDevice::drawableHeight() const
 void GpuDevice::present()
 {
     SDL_GL_SwapWindow(mWindow);
+    ++mPresentedFrames;
 }
 
 std::vector<uint8_t> GpuDevice::readWindowPixels(int32_t x, int32_t y, int32_t width, int32_t height) const

@@ -40,6 +40,8 @@ public:
     int32_t drawableHeight() const;
     // Shows the frame drawn into the window's back buffer.
     void present();
+    // Frames shown since the device was created.
+    uint64_t presentedFrames() const { return mPresentedFrames; }
     // RGBA8 pixels of a rectangle of the window's back buffer, rows from the window's top, 4 bytes a pixel.
     // Read before present: the back buffer is undefined afterwards.
     std::vector<uint8_t> readWindowPixels(int32_t x, int32_t y, int32_t width, int32_t height) const;
@@ -76,6 +78,7 @@ private:
     int32_t mMaxTextureUnits = 0;
     int32_t mMaxSamples = 1;
     bool mForceSingleSample = false;
+    uint64_t mPresentedFrames = 0;
     uint32_t mBlankTexture = 0;
     std::vector<uint32_t> mSamplers;
     uint32_t mDrawFramebuffer = 0;

@@ -1,7 +1,5 @@
 #include "kha/Scheduler.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -36,6 +34,8 @@ struct State
     double current = 0;
     int32_t hz = 60;
     bool vsync = true;
+    // Clock reading at which the next paced frame is due; negative until the first wait sets the beat.
+    double nextRefresh = -1;
     std::array<double, Scheduler::DIF_COUNT> deltas{};
     // Due order; equal due times keep the order in which they were added.
     std::vector<std::shared_ptr<TimeTask>> tasks;
@@ -84,11 +84,6 @@ double pushDelta(double delta)
 }
 
 } // namespace
-
-double PerformanceClock::now()
-{
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
 
 void Scheduler::start(std::shared_ptr<Clock> clock)
 {
@@ -190,6 +185,25 @@ void Scheduler::removeTimeTasks(int32_t groupId)
 int32_t Scheduler::generateGroupId()
 {
     return state().nextGroupId++;
+}
+
+void Scheduler::waitForRefresh()
+{
+    State& s = state();
+    if (s.vsync || !s.clock)
+    {
+        return;
+    }
+    double now = s.clock->now();
+    if (s.nextRefresh < 0 || now >= s.nextRefresh)
+    {
+        // The first frame, or one that took longer than a refresh: the beat starts again from now, so late
+        // frames are not followed by a burst of unpaced ones.
+        s.nextRefresh = now + refreshPeriod();
+        return;
+    }
+    s.clock->sleep(s.nextRefresh - now);
+    s.nextRefresh += refreshPeriod();
 }
 
 void Scheduler::executeFrame()

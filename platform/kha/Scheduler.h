@@ -56,6 +56,12 @@ public:
 
     // Advances scheduler time by one frame and runs the due tasks.
     static void executeFrame();
+    // The frame loop's wait for the display after presenting. With vertical sync the swap has waited, so
+    // this returns at once. Without it, it sleeps on the clock until one refresh period (1/hz; 60 Hz when
+    // unknown, rates of 57 to 63 count as 60) after the previous frame was due, so frames keep to the
+    // display's rate instead of spinning. A frame that ran later than that waits not at all, and the
+    // beat starts again from it.
+    static void waitForRefresh();
 };
 
 } // namespace kha

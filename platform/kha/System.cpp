@@ -144,7 +144,6 @@ void dispatchEvents()
         }
         input::SdlInput::handleEvent(event);
     }
-    input::SdlInput::pollGamepads();
 }
 
 } // namespace
@@ -257,7 +256,10 @@ void System::frame()
     {
         GpuDevice::i->present();
     }
+    // Where the swap does not wait for the display, the loop waits itself.
+    Scheduler::waitForRefresh();
     dispatchEvents();
+    input::SdlInput::pollGamepads();
 }
 
 void System::shutdown()

@@ -19,7 +19,8 @@ class Window;
 // framebuffer, the input devices (keyboard, mouse, touch surface, gamepads 0 to 3), the audio mixer and the
 // started scheduler, then calls the callback once. After it returns, audio output starts and the loop runs
 // until the window is closed. Each pass: the scheduler advances (time tasks run), the frame listeners run,
-// the frame is presented with vertical sync, window events are dispatched (input listeners run) and the
+// the frame is presented with vertical sync (where the driver refuses it, the scheduler's clock sleeps
+// until the display's next refresh instead), window events are dispatched (input listeners run) and the
 // gamepads are polled. start() returns when the loop has ended.
 class System
 {
@@ -38,7 +39,7 @@ public:
     // Ends the loop after the current pass.
     static void stop();
 
-    // One pass of the loop (exposed for tests driving frames).
+    // One pass of the loop. Tests run it on a headless device and a scheduler started on a hand clock.
     static void frame();
     // Closes audio output, the window and SDL; forgets the listeners.
     static void shutdown();

@@ -23,11 +23,13 @@ void AudioChannel::play()
     std::lock_guard lock(audio2::Audio1::mutex());
     if (finishedLocked())
     {
-        mPosition = 0;
-        if (auto self = weak_from_this().lock())
+        // Without a slot the channel stays finished, so a later play can try again.
+        auto self = weak_from_this().lock();
+        if (!self || !audio2::Audio1::enterSlotLocked(self))
         {
-            audio2::Audio1::enterSlotLocked(self);
+            return;
         }
+        mPosition = 0;
     }
     mPaused = false;
 }

@@ -18,7 +18,7 @@ public:
     AudioChannel& operator=(const AudioChannel&) = delete;
 
     // Resumes a paused channel; a finished or stopped one restarts from its beginning and takes a mixer
-    // slot again (if all slots are busy it stays silent).
+    // slot again. While all slots are busy it stays finished and untouched, as Audio1::play returns none.
     void play();
     // Keeps the position.
     void pause();

@@ -110,4 +110,16 @@ void Gamepad::sendButtonEvent(int32_t button, double value)
     mButton.call(button, value);
 }
 
+void Gamepad::releaseAll()
+{
+    for (int32_t axis = 0; axis < axisCount; ++axis)
+    {
+        sendAxisEvent(axis, 0.0);
+    }
+    for (int32_t button = 0; button < buttonCount; ++button)
+    {
+        sendButtonEvent(button, 0.0);
+    }
+}
+
 } // namespace kha::input

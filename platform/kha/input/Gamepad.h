@@ -14,8 +14,9 @@ namespace kha::input
 // One of the four gamepads, which exist from start-up whether or not a controller is connected.
 // Numbering of the standard pad: buttons 0 A, 1 B, 2 X, 3 Y, 4 left and 5 right shoulder, 6 left and
 // 7 right trigger (analog, 0 to 1), 8 back, 9 start, 10 left and 11 right stick pressed, 12 to 15 pad up,
-// down, left, right, 16 guide; axes 0 and 1 the left stick, 2 and 3 the right stick (-1 to just under 1),
-// 4 and 5 the triggers (0 to 1). Listeners get only values that changed since the last report.
+// down, left, right, 16 guide; axes 0 and 1 the left stick, 2 and 3 the right stick (x right and y up
+// positive, -1 to 1), 4 and 5 the triggers (0 to 1). Listeners get only values that changed since the last
+// report.
 class Gamepad
 {
 public:
@@ -54,6 +55,8 @@ public:
     // Indices outside the pad's controls are ignored.
     void sendAxisEvent(int32_t axis, double value);
     void sendButtonEvent(int32_t button, double value);
+    // Reports every held button and deflected axis back to 0, as when the controller goes away.
+    void releaseAll();
 
 private:
     int32_t mIndex;

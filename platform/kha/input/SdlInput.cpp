@@ -146,6 +146,8 @@ void disconnectController(SDL_JoystickID instance)
         {
             SDL_GameControllerClose(pad.controller);
             pad = Pad{};
+            // Listeners hear the pad let go before they hear it leave, so nothing stays held.
+            Gamepad::get(index)->releaseAll();
             Gamepad::get(index)->setConnected(false, "");
             Gamepad::sendDisconnectEvent(index);
             return;
@@ -272,6 +274,12 @@ double SdlInput::stickValue(int16_t raw)
     return raw / 32768.0;
 }
 
+double SdlInput::stickYValue(int16_t raw)
+{
+    // In double: negating the raw -32768 in 16 bits would overflow.
+    return -stickValue(raw);
+}
+
 double SdlInput::triggerValue(int16_t raw)
 {
     return raw <= 0 ? 0.0 : raw / 32767.0;
@@ -305,6 +313,10 @@ void SdlInput::handleEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     {
+        if (event.button.which == SDL_TOUCH_MOUSEID)
+        {
+            return;
+        }
         int32_t button = mouseButton(event.button.button);
         if (button < 0)
         {
@@ -321,9 +333,17 @@ void SdlInput::handleEvent(const SDL_Event& event)
         return;
     }
     case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID)
+        {
+            return;
+        }
         Mouse::get()->sendMoveEvent(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel);
         return;
     case SDL_MOUSEWHEEL:
+        if (event.wheel.which == SDL_TOUCH_MOUSEID)
+        {
+            return;
+        }
         Mouse::get()->sendWheelEvent(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y);
         return;
     case SDL_WINDOWEVENT:
@@ -359,11 +379,12 @@ void SdlInput::pollGamepads()
             continue;
         }
         auto gamepad = Gamepad::get(index);
+        // SDL's axes 0 to 3 are the sticks' x and y in the gamepad's order; odd ones are y.
         for (int32_t axis = 0; axis < 4; ++axis)
         {
-            gamepad->sendAxisEvent(
-                axis, stickValue(SDL_GameControllerGetAxis(
-                          controller, static_cast<SDL_GameControllerAxis>(SDL_CONTROLLER_AXIS_LEFTX + axis))));
+            int16_t raw = SDL_GameControllerGetAxis(
+                controller, static_cast<SDL_GameControllerAxis>(SDL_CONTROLLER_AXIS_LEFTX + axis));
+            gamepad->sendAxisEvent(axis, axis % 2 == 0 ? stickValue(raw) : stickYValue(raw));
         }
         const SDL_GameControllerAxis triggers[] = {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
         for (int32_t side = 0; side < 2; ++side)

@@ -9,7 +9,8 @@ namespace kha::input
 
 // Turns SDL's input events into the devices' events, in the numbering the engine expects: key codes
 // (KeyCode), mouse buttons 0 left, 1 right, 2 middle, 3 and 4 the side buttons, touch fingers as small
-// slots, and SDL game controllers as gamepads 0 to 3 in the order they connect.
+// slots, and SDL game controllers as gamepads 0 to 3 in the order they connect. The mouse events SDL makes
+// up from touches are dropped: a touch reaches the engine once, as a touch.
 class SdlInput
 {
 public:
@@ -23,8 +24,10 @@ public:
     static int32_t mouseButton(uint8_t button);
     // Gamepad button number of an SDL controller button, -1 for none.
     static int32_t gamepadButton(SDL_GameControllerButton button);
-    // Stick axes: raw / 32768.
+    // Stick x axes: raw / 32768, right positive.
     static double stickValue(int16_t raw);
+    // Stick y axes: SDL counts down as positive, the gamepad up: -raw / 32768 (full up exactly 1).
+    static double stickYValue(int16_t raw);
     // Triggers: 0 to 1, a full pull exactly 1.
     static double triggerValue(int16_t raw);
 

@@ -1,5 +1,7 @@
 #include "kha/Scheduler.h"
 
+#include "kit/HandClock.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,13 +10,6 @@
 
 namespace
 {
-
-class ManualClock : public kha::Clock
-{
-public:
-    double now() override { return seconds; }
-    double seconds = 100.0;
-};
 
 constexpr double T = 1.0 / 60.0;
 
@@ -39,7 +34,7 @@ class SchedulerFrames : public ::testing::TestWithParam<Case>
 protected:
     void SetUp() override
     {
-        clock = std::make_shared<ManualClock>();
+        clock = std::make_shared<kit::HandClock>();
         kha::Scheduler::setRefreshRate(GetParam().hz);
         kha::Scheduler::setVsync(GetParam().vsync);
         kha::Scheduler::start(clock);
@@ -56,10 +51,10 @@ protected:
     {
         kha::Scheduler::setRefreshRate(60);
         kha::Scheduler::setVsync(true);
-        kha::Scheduler::start(std::make_shared<ManualClock>());
+        kha::Scheduler::start(std::make_shared<kit::HandClock>());
     }
 
-    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<kit::HandClock> clock;
     int32_t ticks = 0;
     std::vector<double> seen;
 };
@@ -122,7 +117,7 @@ class SchedulerTasks : public ::testing::Test
 {
 protected:
     void SetUp() override { kha::Scheduler::start(clock); }
-    void TearDown() override { kha::Scheduler::start(std::make_shared<ManualClock>()); }
+    void TearDown() override { kha::Scheduler::start(std::make_shared<kit::HandClock>()); }
 
     void frames(int32_t count)
     {
@@ -133,7 +128,7 @@ protected:
         }
     }
 
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<kit::HandClock> clock = std::make_shared<kit::HandClock>();
 };
 
 TEST_F(SchedulerTasks, StartOffsetPeriodAndDurationBoundTheRuns)
@@ -194,5 +189,89 @@ TEST_F(SchedulerTasks, StallShiftsTheTimeBaseSoRealTimeFallsBehind)
     kha::Scheduler::executeFrame();
     EXPECT_NEAR(kha::Scheduler::realTime() - before, 0.5, 1e-9);
 }
+
+struct PacingCase
+{
+    std::string name;
+    int32_t hz;
+    bool vsync;
+    // Per frame: the seconds its work takes, and the wait it asks for afterwards (0: none).
+    std::vector<std::pair<double, double>> frames;
+    // The scheduler's advance in the last frame (0: not checked).
+    double lastAdvance = 0;
+};
+
+// The loop's pass as the scheduler sees it: the frame's advance, its work, then the wait for the display.
+class SchedulerPacing : public ::testing::TestWithParam<PacingCase>
+{
+protected:
+    void SetUp() override
+    {
+        kha::Scheduler::setRefreshRate(GetParam().hz);
+        kha::Scheduler::setVsync(GetParam().vsync);
+        kha::Scheduler::start(clock);
+    }
+
+    void TearDown() override
+    {
+        kha::Scheduler::setRefreshRate(60);
+        kha::Scheduler::setVsync(true);
+        kha::Scheduler::start(std::make_shared<kit::HandClock>());
+    }
+
+    std::shared_ptr<kit::HandClock> clock = std::make_shared<kit::HandClock>();
+};
+
+TEST_P(SchedulerPacing, WaitsOutTheRestOfEachRefreshPeriodWithoutVsync)
+{
+    int32_t row = 0;
+    double advance = 0;
+    for (const auto& [work, wait] : GetParam().frames)
+    {
+        SCOPED_TRACE("frame " + std::to_string(row++));
+        double before = kha::Scheduler::time();
+        kha::Scheduler::executeFrame();
+        advance = kha::Scheduler::time() - before;
+        clock->seconds += work;
+        clock->sleeps.clear();
+        kha::Scheduler::waitForRefresh();
+        if (wait == 0)
+        {
+            EXPECT_TRUE(clock->sleeps.empty());
+        }
+        else
+        {
+            ASSERT_EQ(clock->sleeps.size(), 1u);
+            EXPECT_NEAR(clock->sleeps[0], wait, 1e-9);
+        }
+    }
+    if (GetParam().lastAdvance != 0)
+    {
+        EXPECT_NEAR(advance, GetParam().lastAdvance, 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SchedulerPacing,
+    ::testing::Values(
+        // The swap waited for the display: no frame waits.
+        PacingCase{"Vsync", 60, true, {{0.004, 0}, {0.004, 0}, {0.004, 0}}, T},
+        // The first frame sets the beat; each later one waits out the rest of its 1/60 s. The scheduler
+        // keeps its rule: once three paced frames were measured, their mean, 1/60 s, is the advance.
+        PacingCase{"NoVsync60Hz",
+                   60,
+                   false,
+                   {{0.004, 0}, {0.004, T - 0.004}, {0.010, T - 0.010}, {0, T}, {0.004, T - 0.004}},
+                   T},
+        // An unknown rate counts as 60 Hz, and so do 57 to 63 Hz.
+        PacingCase{"UnknownRateIs60Hz", 0, false, {{0.004, 0}, {0.004, T - 0.004}}},
+        PacingCase{"Display59HzIs60Hz", 59, false, {{0.004, 0}, {0.004, T - 0.004}}},
+        PacingCase{"Display144Hz", 144, false, {{0.002, 0}, {0.002, 1.0 / 144 - 0.002}}},
+        // A frame that overran its period waits not at all, and the beat starts again after it.
+        PacingCase{"LateFrameStartsANewBeat",
+                   60,
+                   false,
+                   {{0.004, 0}, {0.004, T - 0.004}, {0.030, 0}, {0.004, T - 0.004}}}),
+    [](const ::testing::TestParamInfo<PacingCase>& param) { return param.param.name; });
 
 } // namespace

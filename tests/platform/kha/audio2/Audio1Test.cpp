@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <cstdlib>
@@ -144,6 +145,31 @@ TEST_F(Mixer, ChannelsEndLoopPauseStopAndRestart)
     EXPECT_EQ(Audio1::channels()[1], looping);
     EXPECT_DOUBLE_EQ(looping->get_position(), 0.0);
     EXPECT_EQ(mixFrames(1), (std::vector<float>{0.1f, 0.1f}));
+}
+
+TEST_F(Mixer, AFinishedChannelFindingNoSlotStaysFinishedAndRestartsOnceOneFrees)
+{
+    auto sound = constantSound(0.25f, 4);
+    auto channel = Audio1::play(sound, false);
+    channel->stop();
+    std::vector<std::shared_ptr<kha::audio1::AudioChannel>> others;
+    for (int32_t index = 0; index < Audio1::channelCount; ++index)
+    {
+        others.push_back(Audio1::play(constantSound(0.0f, 100), false));
+        ASSERT_NE(others.back(), nullptr);
+    }
+
+    channel->play();
+    EXPECT_TRUE(channel->get_finished());
+    EXPECT_DOUBLE_EQ(channel->get_position(), channel->get_length());
+    auto slots = Audio1::channels();
+    EXPECT_EQ(std::count(slots.begin(), slots.end(), channel), 0);
+
+    others[7]->stop();
+    channel->play();
+    EXPECT_FALSE(channel->get_finished());
+    EXPECT_EQ(Audio1::channels()[7], channel);
+    EXPECT_EQ(mixFrames(1), (std::vector<float>{0.25f, 0.25f}));
 }
 
 TEST_F(Mixer, SamplesOutliveTheUnloadedSound)

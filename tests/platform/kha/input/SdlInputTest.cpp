@@ -6,6 +6,7 @@
 #include "kha/input/Mouse.h"
 #include "kha/input/Surface.h"
 #include "kit/InputDevices.h"
+#include "kit/VirtualController.h"
 
 #include <gtest/gtest.h>
 
@@ -122,14 +123,19 @@ TEST(SdlInputTranslation, MouseAndGamepadNumbering)
     }
 }
 
-TEST(SdlInputTranslation, SticksAreRawOver32768AndAFullTriggerIsExactlyOne)
+TEST(SdlInputTranslation, SticksAreRawOver32768WithUpPositiveAndAFullTriggerIsExactlyOne)
 {
-    const std::vector<std::tuple<int16_t, double, double>> cases = {
-        {-32768, -1.0, 0.0}, {0, 0.0, 0.0}, {16384, 0.5, 16384 / 32767.0}, {32767, 32767 / 32768.0, 1.0}};
-    for (const auto& [raw, stick, trigger] : cases)
+    // raw, stick x, stick y, trigger
+    const std::vector<std::tuple<int16_t, double, double, double>> cases = {
+        {-32768, -1.0, 1.0, 0.0},
+        {0, 0.0, 0.0, 0.0},
+        {16384, 0.5, -0.5, 16384 / 32767.0},
+        {32767, 32767 / 32768.0, -32767 / 32768.0, 1.0}};
+    for (const auto& [raw, x, y, trigger] : cases)
     {
         SCOPED_TRACE(raw);
-        EXPECT_EQ(SdlInput::stickValue(raw), stick);
+        EXPECT_EQ(SdlInput::stickValue(raw), x);
+        EXPECT_EQ(SdlInput::stickYValue(raw), y);
         EXPECT_EQ(SdlInput::triggerValue(raw), trigger);
     }
 }
@@ -180,6 +186,52 @@ TEST_F(Devices, MouseEventsCarryButtonNumbersAndMovesOnlyWhenThePositionChanges)
     motion.motion.x = 7;
     SdlInput::handleEvent(motion);
     EXPECT_EQ(log, (std::vector<std::string>{"down 1 10 20", "up 2 11 21", "move 5 6 0", "move 7 6 0"}));
+}
+
+TEST_F(Devices, MouseEventsMadeUpFromTouchesAreDroppedAndTheTouchArrivesOnce)
+{
+    kha::Window::create(nullptr, 1280, 720);
+    std::vector<std::string> log;
+    Mouse::get()->notify([&](int32_t, int32_t, int32_t) { log.push_back("mouse down"); },
+                         [&](int32_t, int32_t, int32_t) { log.push_back("mouse up"); },
+                         [&](int32_t, int32_t, int32_t, int32_t) { log.push_back("mouse move"); },
+                         [&](int32_t) { log.push_back("mouse wheel"); });
+    Surface::get()->notify([&](int32_t, int32_t, int32_t) { log.push_back("touch start"); },
+                           [&](int32_t, int32_t, int32_t) { log.push_back("touch end"); }, nullptr);
+    // What SDL sends for one tap with mouse events of the given mouse: the touch, and from SDL_TOUCH_MOUSEID
+    // the mouse events it makes up from it.
+    auto tap = [](Uint32 mouse)
+    {
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = 640;
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = 1;
+        std::vector<SDL_Event> mouseEvents = {motion, button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 0),
+                                              button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 640, 0), wheel};
+        for (SDL_Event& event : mouseEvents)
+        {
+            // which lies at the same place in the motion, button and wheel events.
+            event.button.which = mouse;
+        }
+        return std::vector<SDL_Event>{finger(SDL_FINGERDOWN, 3, 0.5f, 0.0f), mouseEvents[0], mouseEvents[1],
+                                      finger(SDL_FINGERUP, 3, 0.5f, 0.0f), mouseEvents[2], mouseEvents[3]};
+    };
+    for (const SDL_Event& event : tap(SDL_TOUCH_MOUSEID))
+    {
+        SdlInput::handleEvent(event);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"touch start", "touch end"}));
+
+    // The same events from a real mouse arrive.
+    log.clear();
+    for (const SDL_Event& event : tap(0))
+    {
+        SdlInput::handleEvent(event);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"touch start", "mouse move", "mouse down", "touch end", "mouse up",
+                                             "mouse wheel"}));
 }
 
 TEST_F(Devices, FingersTakeTheLowestFreeSlotAndExtraFingersAreIgnored)
@@ -241,53 +293,117 @@ TEST_F(Devices, GamepadsExistFromStartAndReportOnlyChangedValues)
     EXPECT_EQ(other, 3);
 }
 
-// A virtual SDL game controller goes the whole way: connection, polling, the numbering and the scaling.
-TEST_F(Devices, VirtualControllerFeedsGamepadZero)
+// A virtual SDL game controller feeding gamepad 0, through SDL's own events and polling.
+class VirtualController : public Devices
 {
-    SdlInput::configure();
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    SDL_VirtualJoystickDesc description{};
-    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    description.naxes = SDL_CONTROLLER_AXIS_MAX;
-    description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    int deviceIndex = SDL_JoystickAttachVirtualEx(&description);
-    ASSERT_GE(deviceIndex, 0) << SDL_GetError();
-
-    std::vector<int32_t> connected;
-    Gamepad::notifyOnConnect([&](int32_t index) { connected.push_back(index); }, nullptr);
-    std::vector<std::pair<int32_t, double>> axes, buttons;
-    Gamepad::get(0)->notify([&](int32_t axis, double value) { axes.emplace_back(axis, value); },
-                            [&](int32_t b, double value) { buttons.emplace_back(b, value); });
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
+protected:
+    void SetUp() override
     {
-        SdlInput::handleEvent(event);
+        Devices::SetUp();
+        SdlInput::configure();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        Gamepad::notifyOnConnect([this](int32_t index) { log.push_back("connect " + std::to_string(index)); },
+                                 [this](int32_t index) { log.push_back("disconnect " + std::to_string(index)); });
+        Gamepad::get(0)->notify([this](int32_t axis, double value) { axes.emplace_back(axis, value); },
+                                [this](int32_t b, double value) { buttons.emplace_back(b, value); });
+        deviceIndex = kit::attachVirtualController();
+        ASSERT_GE(deviceIndex, 0) << SDL_GetError();
+        SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+        // Connecting opens the controller, and only an open joystick is found by its id.
+        dispatch();
+        joystick = SDL_JoystickFromInstanceID(instance);
     }
-    ASSERT_EQ(connected, std::vector<int32_t>{0});
+
+    void TearDown() override
+    {
+        SdlInput::reset();
+        if (deviceIndex >= 0 && SDL_JoystickIsVirtual(deviceIndex))
+        {
+            SDL_JoystickDetachVirtual(deviceIndex);
+        }
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        Devices::TearDown();
+    }
+
+    void dispatch()
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+        {
+            SdlInput::handleEvent(event);
+        }
+    }
+
+    // Sets the controller's state and runs one poll.
+    void poll(const std::vector<std::pair<SDL_GameControllerAxis, int16_t>>& axisValues,
+              const std::vector<SDL_GameControllerButton>& held)
+    {
+        for (const auto& [axis, raw] : axisValues)
+        {
+            SDL_JoystickSetVirtualAxis(joystick, axis, raw);
+        }
+        for (SDL_GameControllerButton button : held)
+        {
+            SDL_JoystickSetVirtualButton(joystick, button, 1);
+        }
+        SDL_GameControllerUpdate();
+        SdlInput::pollGamepads();
+    }
+
+    static size_t count(const std::vector<std::pair<int32_t, double>>& list, int32_t index, double value)
+    {
+        return static_cast<size_t>(std::count(list.begin(), list.end(), std::make_pair(index, value)));
+    }
+
+    int deviceIndex = -1;
+    SDL_Joystick* joystick = nullptr;
+    std::vector<std::string> log;
+    std::vector<std::pair<int32_t, double>> axes, buttons;
+};
+
+TEST_F(VirtualController, FeedsGamepadZeroWithTheEnginesNumberingAndUpAsPositive)
+{
+    ASSERT_EQ(log, std::vector<std::string>{"connect 0"});
     EXPECT_TRUE(Gamepad::get(0)->get_connected());
-
-    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(deviceIndex));
     ASSERT_NE(joystick, nullptr);
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
-    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
-    SDL_GameControllerUpdate();
-    SdlInput::pollGamepads();
+    poll({{SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767},
+          {SDL_CONTROLLER_AXIS_LEFTX, -32768},
+          {SDL_CONTROLLER_AXIS_LEFTY, -32768},
+          {SDL_CONTROLLER_AXIS_RIGHTX, 32767},
+          {SDL_CONTROLLER_AXIS_RIGHTY, 32767}},
+         {SDL_CONTROLLER_BUTTON_A});
     SdlInput::pollGamepads();
 
-    auto has = [](const std::vector<std::pair<int32_t, double>>& list, int32_t index, double value)
-    { return std::count(list.begin(), list.end(), std::make_pair(index, value)); };
-    EXPECT_EQ(has(axes, 4, 1.0), 1);
-    EXPECT_EQ(has(axes, 0, -1.0), 1);
-    EXPECT_EQ(has(buttons, 6, 1.0), 1);
-    EXPECT_EQ(has(buttons, 0, 1.0), 1);
+    EXPECT_EQ(count(axes, 4, 1.0), 1u);
+    // x keeps SDL's sign, y is turned so that up is positive; the triggers are not turned.
+    EXPECT_EQ(count(axes, 0, -1.0), 1u);
+    EXPECT_EQ(count(axes, 1, 1.0), 1u);
+    EXPECT_EQ(count(axes, 2, 32767 / 32768.0), 1u);
+    EXPECT_EQ(count(axes, 3, -32767 / 32768.0), 1u);
+    EXPECT_EQ(count(buttons, 6, 1.0), 1u);
+    EXPECT_EQ(count(buttons, 0, 1.0), 1u);
     // The second poll found nothing new.
+    EXPECT_EQ(axes.size(), 5u);
     EXPECT_EQ(buttons.size(), 2u);
+}
 
-    SdlInput::reset();
-    SDL_JoystickDetachVirtual(deviceIndex);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+TEST_F(VirtualController, UnpluggingReleasesWhatWasHeldBeforeTheDisconnect)
+{
+    ASSERT_NE(joystick, nullptr);
+    poll({{SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 16384}, {SDL_CONTROLLER_AXIS_LEFTY, 8192}},
+         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER});
+    axes.clear();
+    buttons.clear();
+    Gamepad::get(0)->notify([this](int32_t axis, double) { log.push_back("axis " + std::to_string(axis)); },
+                            [this](int32_t b, double) { log.push_back("button " + std::to_string(b)); });
+
+    ASSERT_EQ(SDL_JoystickDetachVirtual(deviceIndex), 0) << SDL_GetError();
+    dispatch();
+
+    EXPECT_EQ(axes, (std::vector<std::pair<int32_t, double>>{{1, 0.0}, {5, 0.0}}));
+    EXPECT_EQ(buttons, (std::vector<std::pair<int32_t, double>>{{4, 0.0}, {7, 0.0}}));
+    EXPECT_EQ(log, (std::vector<std::string>{"connect 0", "axis 1", "axis 5", "button 4", "button 7", "disconnect 0"}));
+    EXPECT_FALSE(Gamepad::get(0)->get_connected());
 }
 
 } // namespace
