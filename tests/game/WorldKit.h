@@ -7,9 +7,9 @@
 #include "kha/audio2/Audio1.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,9 +40,11 @@ public:
     com::framework::utils::Entity* getUserData() const override { return userData; }
 };
 
-// Names the mixer's playing channels by the length of the registered sounds (every game sound has its own
-// length). remember() keeps the lengths of the current state's sounds, since a state change empties the
-// registry while its channels may play on.
+using SoundNames = std::vector<std::string>;
+
+// Names the mixer's playing channels by the sound they play: a channel shares its sound's samples.
+// remember() keeps the samples of the current state's sounds, since a state change empties the registry
+// while its channels may play on.
 class MixerNames
 {
 public:
@@ -50,18 +52,21 @@ public:
     {
         for (const auto& [name, sound] : com::soundLib::SoundManager::map)
         {
-            lengths[name] = sound->get_length();
+            if (sound->uncompressedData)
+            {
+                samples[name] = sound->uncompressedData;
+            }
         }
     }
 
-    // Sorted names of the channels that have not finished; "?" for an unknown length.
-    std::vector<std::string> playing()
+    // Sorted names of the channels that have not finished, looping or not; "?" for an unknown sound.
+    SoundNames playing(std::optional<bool> looping = std::nullopt)
     {
         remember();
-        std::vector<std::string> names;
+        SoundNames names;
         for (const auto& channel : kha::audio2::Audio1::channels())
         {
-            if (channel && !channel->get_finished())
+            if (channel && !channel->get_finished() && (!looping || channel->get_looping() == *looping))
             {
                 names.push_back(nameOf(*channel));
             }
@@ -78,9 +83,9 @@ public:
 
     std::string nameOf(const kha::audio1::AudioChannel& channel) const
     {
-        for (const auto& [name, length] : lengths)
+        for (const auto& [name, data] : samples)
         {
-            if (std::abs(length - channel.get_length()) < 1e-9)
+            if (channel.samples() == data)
             {
                 return name;
             }
@@ -88,7 +93,8 @@ public:
         return "?";
     }
 
-    std::map<std::string, double> lengths;
+private:
+    std::map<std::string, std::shared_ptr<const std::vector<float>>> samples;
 };
 
 } // namespace gameTests

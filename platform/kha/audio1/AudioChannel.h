@@ -34,6 +34,8 @@ public:
     bool get_finished() const;
     bool get_paused() const;
     bool get_looping() const { return mLooping; }
+    // The samples played, shared with the sound they came from: a channel's sound is known by them.
+    const std::shared_ptr<const std::vector<float>>& samples() const { return mData; }
 
     // Adds this channel's next frames into out (interleaved stereo, frames pairs of floats), advancing the
     // position. The caller holds the mixer's lock.

@@ -67,7 +67,7 @@ TEST_F(Box2DCollisionTest, GarbageBreaksFromFifteenMetresASecond)
             other.userData = garbage.get();
             contact(crabFirst);
             EXPECT_EQ(garbage->explode, c.breaks);
-            EXPECT_EQ(MixerNames().isPlaying("SFX_ObstaCULO"), c.breaks || garbage->explode);
+            EXPECT_EQ(MixerNames().playing(false), c.breaks ? SoundNames{"SFX_ObstaCULO"} : SoundNames{});
             kha::audio2::Audio1::reset();
         }
     }
@@ -78,13 +78,14 @@ TEST_F(Box2DCollisionTest, SnailIsTakenEitherWay)
     for (bool crabFirst : {true, false})
     {
         SCOPED_TRACE(crabFirst);
+        kha::audio2::Audio1::reset();
         snail->mIsDead = false;
         const int32_t before = level->player->level;
         other.userData = snail.get();
         contact(crabFirst);
         EXPECT_EQ(level->player->level, before + 1);
         EXPECT_TRUE(snail->isDead());
-        EXPECT_TRUE(MixerNames().isPlaying("SFX_Powerup"));
+        EXPECT_EQ(MixerNames().playing(false), SoundNames{"SFX_Powerup"});
     }
 }
 
@@ -97,7 +98,7 @@ TEST_F(Box2DCollisionTest, OilKillsUnlessTheWinHasStarted)
         level->startWin = winning;
         other.userData = level->oil.get();
         contact(!winning);
-        EXPECT_TRUE(MixerNames().isPlaying("SFX_Dead"));
+        EXPECT_EQ(MixerNames().playing(false), SoundNames{"SFX_Dead"});
         EXPECT_EQ(level->player->isDead(), !winning);
         EXPECT_EQ(level->oil->advanceFast, !winning);
     }
@@ -125,7 +126,7 @@ TEST_F(Box2DCollisionTest, ContactsWithoutTheCrabDoNothing)
     EXPECT_FALSE(snail->isDead());
     EXPECT_FALSE(level->player->isDead());
     EXPECT_FALSE(level->oil->advanceFast);
-    EXPECT_TRUE(MixerNames().playing().size() <= 1u); // the music only
+    EXPECT_EQ(MixerNames().playing(), SoundNames{"dive"}); // the music only
 }
 
 } // namespace

@@ -11,7 +11,10 @@
 #include "kha/Assets.h"
 #include "lang/Error.h"
 
+#include <numbers>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace gameTests
 {
@@ -86,7 +89,6 @@ TEST_F(ObstacleGeneratorTest, RemovesPatternsMoreThanTwoThousandPixelsBehind)
         ASSERT_EQ(static_cast<int32_t>(generator->obstacles.size()), c.left);
         // Each pattern takes its pillar and its never-hit garbage box with it.
         EXPECT_EQ(level->world->GetBodyCount(), bodies - 2 * (3 - c.left));
-        EXPECT_EQ(static_cast<int32_t>(generator->obstacles.size()), c.left);
     }
     EXPECT_EQ(generator->layer->mChildren.size(), 0u);
     // The clusters of removed patterns end in the next pass.
@@ -97,6 +99,14 @@ TEST_F(ObstacleGeneratorTest, RemovesPatternsMoreThanTwoThousandPixelsBehind)
 TEST_F(ObstacleGeneratorTest, MarkersBecomeHiddenBoxesAndGarbageWithFiveDebris)
 {
     const int32_t bodies = level->world->GetBodyCount();
+    // The numbers the debris will draw, three a piece: replayed from the same seed.
+    Global::seed(5);
+    std::vector<double> r;
+    for (int32_t k = 0; k < 15; ++k)
+    {
+        r.push_back(Global::random());
+    }
+    Global::seed(5);
     generator->createPattern(std::make_shared<Sprite>("testObstacle_swf"), 1000);
     const auto& obstacle = generator->obstacles.at(0);
     auto pattern = std::dynamic_pointer_cast<Sprite>(obstacle->displays->mChildren.back());
@@ -120,17 +130,23 @@ TEST_F(ObstacleGeneratorTest, MarkersBecomeHiddenBoxesAndGarbageWithFiveDebris)
     EXPECT_NEAR(garbage->collision->GetPosition().x * 30, 1000 + 340, 0.05);
     EXPECT_NEAR(garbage->collision->GetPosition().y * 30, 0, 0.05);
     EXPECT_EQ(Global::getUserData(*garbage->collision), garbage.get());
-    // Five debris under the pattern, each piece at half size looping "idle", spread over the box.
+    // Five debris under the pattern, each piece at half size looping "idle", scattered over the box: up to
+    // 25 pixels either side of its centre, and 15 above or below the k-th sixth of its height.
     ASSERT_EQ(garbage->displays.size(), 5u);
     EXPECT_EQ(obstacle->displays->mChildren.size(), 6u);
     for (int32_t k = 0; k < 5; ++k)
     {
         SCOPED_TRACE(k);
         const auto& debris = obstacle->displays->mChildren[static_cast<size_t>(k)];
-        EXPECT_NEAR(debris->x, 1000 + 340, 25);
-        EXPECT_NEAR(debris->y, -360 + 300 + (k + 1) * 20, 15);
-        EXPECT_EQ(garbage->displays[static_cast<size_t>(k)]->scaleX, 0.5f);
-        EXPECT_TRUE(garbage->displays[static_cast<size_t>(k)]->timeline.loop);
+        const double* draws = &r[static_cast<size_t>(3 * k)];
+        EXPECT_FLOAT_EQ(debris->x, static_cast<float>(1000 + 340 + 50 * draws[0] - 25));
+        EXPECT_FLOAT_EQ(debris->y, static_cast<float>(-360 + 300 + (k + 1) * 20 + 30 * draws[1] - 15));
+        EXPECT_NEAR(debris->rotation, 2 * std::numbers::pi * draws[2], 1e-6);
+        const auto& piece = garbage->displays[static_cast<size_t>(k)];
+        EXPECT_EQ(piece->scaleX, 0.5f);
+        EXPECT_EQ(piece->scaleY, 0.5f);
+        EXPECT_EQ(piece->timeline.currentAnimation, std::optional<std::string>("idle"));
+        EXPECT_TRUE(piece->timeline.loop);
     }
 }
 
@@ -171,7 +187,7 @@ TEST_F(ObstacleGeneratorTest, AnEmptyMarkerIsRefusedNamingMovieAndMarker)
         EXPECT_NE(text.find("garbage"), std::string::npos) << text;
     }
     // Only the pillar before it was made.
-    EXPECT_LE(level->world->GetBodyCount(), bodies + 1);
+    EXPECT_EQ(level->world->GetBodyCount(), bodies + 1);
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "com/soundLib/SoundManager.h"
 #include "extraSwf/display/Sprite.h"
 #include "game/LevelFixture.h"
+#include "game/WorldKit.h"
 #include "kha/audio1/AudioChannel.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,10 +38,15 @@ struct Outcome
 {
     std::string label;
     bool looping = false;
-    int32_t startSounds = 0;
+    // The sounds played once.
+    gameTests::SoundNames started;
     Loop left = Keep;
     Loop right = Keep;
 };
+
+const gameTests::SoundNames START_L = {"SFX_JetStartL"};
+const gameTests::SoundNames START_R = {"SFX_JetStartR"};
+const gameTests::SoundNames SILENT = {};
 
 class PlayerAnimation : public gameTests::LevelFixture
 {
@@ -80,16 +87,21 @@ protected:
                 }
                 return;
             }
-            outcome.startSounds = playing(false);
+            gameTests::MixerNames mixer;
+            outcome.started = mixer.playing(false);
             outcome.label = clip.timeline.currentAnimation.value_or("");
             outcome.looping = clip.timeline.loop;
             if (crab().soundLeft)
             {
                 outcome.left = outcome.left == Stops ? outcome.left : Starts;
+                EXPECT_EQ(mixer.nameOf(*crab().soundLeft), "SFX_JetLoopL");
+                EXPECT_TRUE(crab().soundLeft->get_looping());
             }
             if (crab().soundRight)
             {
                 outcome.right = outcome.right == Stops ? outcome.right : Starts;
+                EXPECT_EQ(mixer.nameOf(*crab().soundRight), "SFX_JetLoopR");
+                EXPECT_TRUE(crab().soundRight->get_looping());
             }
         };
         run(true);
@@ -107,7 +119,7 @@ protected:
         {
             EXPECT_EQ(got.looping, want.looping);
         }
-        EXPECT_EQ(got.startSounds, want.startSounds);
+        EXPECT_EQ(got.started, want.started);
         EXPECT_EQ(got.left, want.left);
         EXPECT_EQ(got.right, want.right);
     }
@@ -138,22 +150,22 @@ TEST_F(PlayerAnimation, JetTransitionsForBothJets)
         bool finished;
         const char* label;
         bool looping;
-        int32_t startSounds;
+        bool startSound;
         Loop loop;
         JetState out;
     };
     const std::vector<Row> rows = {
-        {JetState::Idle, true, false, "start", false, 1, Keep, JetState::Start},
-        {JetState::End, true, false, "start", false, 1, Keep, JetState::Start},
-        {JetState::End, true, true, "start", false, 1, Keep, JetState::Start},
-        {JetState::Start, true, true, "loop", true, 0, Starts, JetState::Loop},
-        {JetState::Start, true, false, UNTOUCHED, false, 0, Keep, JetState::Start},
-        {JetState::Loop, true, true, UNTOUCHED, false, 0, Keep, JetState::Loop},
-        {JetState::Start, false, false, "end", false, 0, Stops, JetState::End},
-        {JetState::Loop, false, false, "end", false, 0, Stops, JetState::End},
-        {JetState::End, false, true, "idle", true, 0, Keep, JetState::Idle},
-        {JetState::End, false, false, UNTOUCHED, false, 0, Keep, JetState::End},
-        {JetState::Idle, false, true, UNTOUCHED, false, 0, Keep, JetState::Idle},
+        {JetState::Idle, true, false, "start", false, true, Keep, JetState::Start},
+        {JetState::End, true, false, "start", false, true, Keep, JetState::Start},
+        {JetState::End, true, true, "start", false, true, Keep, JetState::Start},
+        {JetState::Start, true, true, "loop", true, false, Starts, JetState::Loop},
+        {JetState::Start, true, false, UNTOUCHED, false, false, Keep, JetState::Start},
+        {JetState::Loop, true, true, UNTOUCHED, false, false, Keep, JetState::Loop},
+        {JetState::Start, false, false, "end", false, false, Stops, JetState::End},
+        {JetState::Loop, false, false, "end", false, false, Stops, JetState::End},
+        {JetState::End, false, true, "idle", true, false, Keep, JetState::Idle},
+        {JetState::End, false, false, UNTOUCHED, false, false, Keep, JetState::End},
+        {JetState::Idle, false, true, UNTOUCHED, false, false, Keep, JetState::Idle},
     };
     for (const bool leftJet : {true, false})
     {
@@ -179,7 +191,8 @@ TEST_F(PlayerAnimation, JetTransitionsForBothJets)
                                                 crab().animateJetR();
                                             }
                                         });
-            Outcome want{row.label, row.looping, row.startSounds, Keep, Keep};
+            const auto& started = row.startSound ? (leftJet ? START_L : START_R) : SILENT;
+            Outcome want{row.label, row.looping, started, Keep, Keep};
             (leftJet ? want.left : want.right) = row.loop;
             expectOutcome(got, want);
             EXPECT_EQ(leftJet ? crab().jetLState : crab().jetRState, row.out);
@@ -204,44 +217,44 @@ TEST_F(PlayerAnimation, TurnTransitionsAllTwentyThreeRows)
         bool finished;
         const char* label;
         bool looping;
-        int32_t startSounds;
+        gameTests::SoundNames started;
         Loop left;
         Loop right;
         RotationState out;
     };
     using R = RotationState;
     const std::vector<Row> rows = {
-        {R::None, None, 0, true, "idle", true, 0, Keep, Keep, R::None},
-        {R::None, Left, 0, false, "woosh_izq", false, 1, Keep, Keep, R::StartL},
-        {R::None, Right, 0, false, "woosh_der", false, 1, Keep, Keep, R::StartR},
-        {R::StartL, None, 3, false, "end_izq", false, 0, Stops, Keep, R::EndL},
-        {R::StartL, None, 5, true, "idle", true, 0, Keep, Keep, R::None},
-        {R::StartL, Left, 5, true, "loop_izq", true, 0, Starts, Keep, R::LoopL},
-        {R::StartL, Right, 2, false, UNTOUCHED, false, 0, Keep, Keep, R::StartL},
-        {R::LoopL, None, 2, false, "end_izq", false, 0, Stops, Keep, R::EndL},
-        {R::LoopL, Left, 2, false, UNTOUCHED, false, 0, Keep, Keep, R::LoopL},
-        {R::LoopL, Right, 6, false, "end_izq", false, 0, Stops, Keep, R::EndL},
-        {R::EndL, None, 5, true, "idle", true, 0, Keep, Keep, R::None},
-        {R::EndL, Left, 2, false, "woosh_izq", false, 1, Keep, Keep, R::StartL},
-        {R::EndL, Right, 5, true, "woosh_der", false, 1, Keep, Keep, R::StartR},
-        {R::StartR, None, 3, false, "end_der", false, 0, Keep, Stops, R::EndR},
-        {R::StartR, None, 5, true, "idle", true, 0, Keep, Keep, R::None},
-        {R::StartR, Left, 2, false, UNTOUCHED, false, 0, Keep, Keep, R::StartR},
-        {R::StartR, Right, 5, true, "loop_der", true, 0, Keep, Starts, R::LoopR},
-        {R::LoopR, None, 2, false, "end_der", false, 0, Keep, Stops, R::EndR},
-        {R::LoopR, Left, 6, false, "end_der", false, 0, Keep, Stops, R::EndR},
-        {R::LoopR, Right, 2, false, UNTOUCHED, false, 0, Keep, Keep, R::LoopR},
-        {R::EndR, None, 5, true, "idle", true, 0, Keep, Keep, R::None},
-        {R::EndR, Left, 5, true, "idle", true, 0, Keep, Keep, R::None},
-        {R::EndR, Right, 2, false, "woosh_der", false, 1, Keep, Keep, R::StartR},
+        {R::None, None, 0, true, "idle", true, SILENT, Keep, Keep, R::None},
+        {R::None, Left, 0, false, "woosh_izq", false, START_L, Keep, Keep, R::StartL},
+        {R::None, Right, 0, false, "woosh_der", false, START_L, Keep, Keep, R::StartR},
+        {R::StartL, None, 3, false, "end_izq", false, SILENT, Stops, Keep, R::EndL},
+        {R::StartL, None, 5, true, "idle", true, SILENT, Keep, Keep, R::None},
+        {R::StartL, Left, 5, true, "loop_izq", true, SILENT, Starts, Keep, R::LoopL},
+        {R::StartL, Right, 2, false, UNTOUCHED, false, SILENT, Keep, Keep, R::StartL},
+        {R::LoopL, None, 2, false, "end_izq", false, SILENT, Stops, Keep, R::EndL},
+        {R::LoopL, Left, 2, false, UNTOUCHED, false, SILENT, Keep, Keep, R::LoopL},
+        {R::LoopL, Right, 6, false, "end_izq", false, SILENT, Stops, Keep, R::EndL},
+        {R::EndL, None, 5, true, "idle", true, SILENT, Keep, Keep, R::None},
+        {R::EndL, Left, 2, false, "woosh_izq", false, START_L, Keep, Keep, R::StartL},
+        {R::EndL, Right, 5, true, "woosh_der", false, START_L, Keep, Keep, R::StartR},
+        {R::StartR, None, 3, false, "end_der", false, SILENT, Keep, Stops, R::EndR},
+        {R::StartR, None, 5, true, "idle", true, SILENT, Keep, Keep, R::None},
+        {R::StartR, Left, 2, false, UNTOUCHED, false, SILENT, Keep, Keep, R::StartR},
+        {R::StartR, Right, 5, true, "loop_der", true, SILENT, Keep, Starts, R::LoopR},
+        {R::LoopR, None, 2, false, "end_der", false, SILENT, Keep, Stops, R::EndR},
+        {R::LoopR, Left, 6, false, "end_der", false, SILENT, Keep, Stops, R::EndR},
+        {R::LoopR, Right, 2, false, UNTOUCHED, false, SILENT, Keep, Keep, R::LoopR},
+        {R::EndR, None, 5, true, "idle", true, SILENT, Keep, Keep, R::None},
+        {R::EndR, Left, 5, true, "idle", true, SILENT, Keep, Keep, R::None},
+        {R::EndR, Right, 2, false, "woosh_der", false, START_L, Keep, Keep, R::StartR},
     };
     // Conditions that change nothing: a loop released late plays on, an unfinished start or end waits.
     const std::vector<Row> waits = {
-        {R::LoopL, None, 6, false, UNTOUCHED, false, 0, Keep, Keep, R::LoopL},
-        {R::StartR, None, 5, false, UNTOUCHED, false, 0, Keep, Keep, R::StartR},
-        {R::EndL, None, 2, false, UNTOUCHED, false, 0, Keep, Keep, R::EndL},
-        {R::StartL, Left, 4, false, UNTOUCHED, false, 0, Keep, Keep, R::StartL},
-        {R::EndR, Left, 2, false, UNTOUCHED, false, 0, Keep, Keep, R::EndR},
+        {R::LoopL, None, 6, false, UNTOUCHED, false, SILENT, Keep, Keep, R::LoopL},
+        {R::StartR, None, 5, false, UNTOUCHED, false, SILENT, Keep, Keep, R::StartR},
+        {R::EndL, None, 2, false, UNTOUCHED, false, SILENT, Keep, Keep, R::EndL},
+        {R::StartL, Left, 4, false, UNTOUCHED, false, SILENT, Keep, Keep, R::StartL},
+        {R::EndR, Left, 2, false, UNTOUCHED, false, SILENT, Keep, Keep, R::EndR},
     };
     const char* labels[] = {"woosh_izq", "loop_izq", "end_izq", "woosh_der", "loop_der", "end_der", "idle"};
     std::vector<Row> all = rows;
@@ -259,7 +272,7 @@ TEST_F(PlayerAnimation, TurnTransitionsAllTwentyThreeRows)
                                         crab().rotState = row.in;
                                         crab().animateRotation(row.input == Left, row.input == Right);
                                     });
-        expectOutcome(got, {row.label, row.looping, row.startSounds, row.left, row.right});
+        expectOutcome(got, {row.label, row.looping, row.started, row.left, row.right});
         EXPECT_EQ(crab().rotState, row.out);
     }
 }
@@ -267,18 +280,25 @@ TEST_F(PlayerAnimation, TurnTransitionsAllTwentyThreeRows)
 TEST_F(PlayerAnimation, TheLeftJetAloneSharesOneLoopChannelWithTheTurn)
 {
     tick();
-    const int32_t loopsBefore = playing(true);
+    gameTests::MixerNames mixer;
+    const auto loopsBefore = mixer.playing(true);
+    auto withLeftLoop = loopsBefore;
+    withLeftLoop.push_back("SFX_JetLoopL");
+    std::sort(withLeftLoop.begin(), withLeftLoop.end());
     Input::i->onKeyDown(Player::KEY_LEFT_JET);
     int32_t updates = 0;
     while ((crab().jetLState != JetState::Loop || crab().rotState != RotationState::LoopL) && updates < 200)
     {
         tick();
         ++updates;
-        ASSERT_LE(playing(true), loopsBefore + 1);
+        const auto loops = mixer.playing(true);
+        ASSERT_TRUE(loops == loopsBefore || loops == withLeftLoop) << testing::PrintToString(loops);
     }
     ASSERT_LT(updates, 200);
+    EXPECT_EQ(mixer.playing(true), withLeftLoop);
     auto channel = crab().soundLeft;
     ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(mixer.nameOf(*channel), "SFX_JetLoopL");
     EXPECT_EQ(crab().soundRight, nullptr);
     // Released with the body's loop past its first frames: the jet stops the channel at once, the body
     // keeps looping.

@@ -4,6 +4,7 @@
 #include "com/gEngine/display/Layer.h"
 #include "extraSwf/display/Sprite.h"
 #include "game/LevelFixture.h"
+#include "game/WorldKit.h"
 #include "lang/Error.h"
 
 #include <algorithm>
@@ -74,7 +75,7 @@ TEST_F(PlayerTest, BothJetsThrustStraightUpAndPassFifteenMetresASecondOnUpdate52
     for (int32_t update = 1; update <= 60; ++update)
     {
         tick();
-        expected = expected * Player::LINEAR_DAMPING + 2 * Player::JET_FORCE / mass / 60;
+        expected = expected * 0.97 + 2 * 100.0 / mass / 60;
         const b2Vec2 velocity = body().GetLinearVelocity();
         SCOPED_TRACE(update);
         ASSERT_NEAR(-velocity.y, expected, 1e-3 * expected);
@@ -90,7 +91,9 @@ TEST_F(PlayerTest, BothJetsThrustStraightUpAndPassFifteenMetresASecondOnUpdate52
     EXPECT_TRUE(crab().jetRActive);
 }
 
-TEST_F(PlayerTest, OneJetTurnsTheCrabAwayFromItsSide)
+// One jet's 100 N at 1.2 m from the centre is a torque of 120 N m whatever the angle; every update first
+// keeps 0.9 of the angular velocity, then the physics step adds the torque's share.
+TEST_F(PlayerTest, OneJetTurnsTheCrabAwayFromItsSideAgainstTheAngularDamping)
 {
     struct Case
     {
@@ -103,18 +106,25 @@ TEST_F(PlayerTest, OneJetTurnsTheCrabAwayFromItsSide)
         SCOPED_TRACE(c.key);
         body().SetTransform(body().GetPosition(), 0.0f);
         body().SetAngularVelocity(0.0f);
+        const double gain = c.turn * 120.0 / static_cast<double>(body().GetInertia()) / 60;
         Input::i->onKeyDown(c.key);
+        double expected = 0;
         float before = 0.0f;
-        for (int32_t update = 0; update < 10; ++update)
+        for (int32_t update = 1; update <= 10; ++update)
         {
+            SCOPED_TRACE(update);
             before = body().GetAngle();
             tick();
+            expected = expected * 0.9 + gain;
+            ASSERT_NEAR(body().GetAngularVelocity(), expected, 1e-4 * std::abs(expected));
         }
-        Input::i->onKeyUp(c.key);
-        EXPECT_GT(c.turn * static_cast<double>(body().GetAngularVelocity()), 0.5);
         EXPECT_GT(c.turn * static_cast<double>(body().GetAngle()), 0.0);
         // The display shows the angle the previous physics step left.
         EXPECT_EQ(static_cast<float>(crab().display->rotation), before);
+        // Released, the turn only fades.
+        Input::i->onKeyUp(c.key);
+        tick();
+        EXPECT_NEAR(body().GetAngularVelocity(), expected * 0.9, 1e-4 * std::abs(expected));
     }
 }
 
@@ -187,9 +197,9 @@ TEST_F(PlayerTest, JetsFireFromKeysPadAndTouchHalvesAtTheirThresholds)
 
 TEST_F(PlayerTest, ALevelUpShowsTheNewSkinThenBlinksEverySevenUpdatesAndSettlesAfter63)
 {
-    const int32_t channelsBefore = playing(false);
+    kha::audio2::Audio1::reset();
     crab().levelUp();
-    EXPECT_EQ(playing(false), channelsBefore + 1);
+    EXPECT_EQ(gameTests::MixerNames().playing(), gameTests::SoundNames{"SFX_Powerup"});
     EXPECT_EQ(crab().level, 1);
     EXPECT_EQ(skin(), 1);
     for (int32_t update = 1; update <= 80; ++update)

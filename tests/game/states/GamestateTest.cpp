@@ -208,6 +208,8 @@ TEST_F(GamestateTest, TheWinRequestStillLetsTheTickRunItsSteps)
     const double crabY = level->player->y;
     const b2Vec2 bodyBefore = level->player->player->GetPosition();
     const double timer = level->timer;
+    // A camera far ahead, so that the background has to move: k = 7000 / 2840 = 2.
+    camera().x = -7000.0f + 640.0f;
     auto& simulation = *Simulation::i;
     level->update(STEP);
     EXPECT_TRUE(simulation.mChangeState);
@@ -215,7 +217,7 @@ TEST_F(GamestateTest, TheWinRequestStillLetsTheTickRunItsSteps)
     EXPECT_NE(level->player->y, crabY);                              // entities
     EXPECT_NE(level->player->player->GetPosition().y, bodyBefore.y); // physics
     EXPECT_EQ(level->timer, timer + STEP);                           // power-up timer
-    EXPECT_EQ(level->backgroundLoop->mItems[1]->x, 0.0f);            // background
+    EXPECT_EQ(level->backgroundLoop->mItems[1]->x, 5680.0f);         // background
     EXPECT_EQ(simulation.mCurrentState, level);
 
     // Both ends in one tick: the later request, the game-over screen, is the one carried out.

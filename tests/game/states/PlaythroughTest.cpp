@@ -75,9 +75,11 @@ protected:
 
 TEST_F(Playthrough, IdleCrabCaughtByTheOilThenGameOverThenAFreshLevel)
 {
-    // The slick's front (centre + 100) creeps at 50 px/s from -420 to the crab's back at 250 - 41.
+    // The slick's front (centre + 100) creeps at 50 px/s from -420 to the crab's back at 250 - 41: 629 pixels,
+    // passed in the level's tick 755. Box2D reports the touch in the next step's collision pass, tick 756, and
+    // settle() ran the first four ticks.
     const int32_t caught = framesUntil([&] { return level->player->isDead(); }, 1200);
-    EXPECT_NEAR(caught, (209 - -420) / 50.0 * 60, 10);
+    EXPECT_EQ(caught, 756 - 4);
     EXPECT_TRUE(mixer.isPlaying("SFX_Dead"));
     EXPECT_TRUE(mixer.isPlaying("SFX_Petroleo"));
     EXPECT_TRUE(level->oil->advanceFast);
@@ -121,7 +123,7 @@ TEST_F(Playthrough, IdleCrabCaughtByTheOilThenGameOverThenAFreshLevel)
     EXPECT_FALSE(fresh->player->isDead());
     EXPECT_FALSE(fresh->oil->finish);
     frame();
-    EXPECT_NEAR(fresh->player->x, 250, 1);
+    EXPECT_EQ(fresh->player->x, static_cast<double>(static_cast<float>(250.0f / 30 * 30)));
     EXPECT_TRUE(mixer.isPlaying("dive"));
 }
 
