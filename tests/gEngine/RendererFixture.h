@@ -13,6 +13,7 @@
 #include "kha/Window.h"
 #include "kha/graphics4/Graphics.h"
 #include "kha/graphics4/VertexBuffer.h"
+#include "kit/EngineClock.h"
 #include "kit/HeadlessGpu.h"
 #include "kit/Pixels.h"
 
@@ -121,7 +122,6 @@ protected:
         kha::Window::create(nullptr, windowWidth, windowHeight);
         GEngine::create(1280, 720, 1);
         GEngine::i->createDefaultPainters();
-        GEngine::clock = [this] { return now; };
         framebuffer = std::make_shared<kha::Framebuffer>(0);
         painter = Painter::create();
     }
@@ -160,6 +160,7 @@ protected:
     }
 
     double now = 0;
+    kit::EngineClock engineClock{[this] { return now; }};
     std::shared_ptr<kha::Framebuffer> framebuffer;
     std::shared_ptr<Painter> painter;
 };

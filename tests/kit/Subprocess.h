@@ -18,6 +18,10 @@ extern char** environ;
 namespace kit
 {
 
+// How long a test waits for a child at most: a safety net against a hung child, far beyond what a child
+// takes on a busy machine, and well inside CTest's timeout. No test passes or fails by reaching it on time.
+constexpr std::chrono::minutes kChildSafetyBound{3};
+
 // A child process with its standard output and error captured. The environment is this process's, with
 // the given variables set (a value of nullopt removes the variable).
 class Subprocess
@@ -104,16 +108,27 @@ public:
         return true;
     }
 
-    // The exit code once the child ended (-signal when killed), or nullopt after the timeout.
-    std::optional<int> wait(std::chrono::milliseconds timeout)
+    // The exit code once the child ended (-signal when killed), or nullopt if it hung past the safety bound.
+    std::optional<int> wait(std::chrono::milliseconds safetyBound = kChildSafetyBound)
     {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (running() && std::chrono::steady_clock::now() < deadline)
+        const auto bound = std::chrono::steady_clock::now() + safetyBound;
+        while (running() && std::chrono::steady_clock::now() < bound)
         {
             drain(20);
         }
         drain(0);
         return mExitCode;
+    }
+
+    // Waits until the child's standard output holds the text; false when the child ended (or hung) first.
+    bool awaitOutput(const std::string& text)
+    {
+        const auto bound = std::chrono::steady_clock::now() + kChildSafetyBound;
+        while (mOutText.find(text) == std::string::npos && running() && std::chrono::steady_clock::now() < bound)
+        {
+            drain(20);
+        }
+        return mOutText.find(text) != std::string::npos;
     }
 
     const std::string& out() const { return mOutText; }

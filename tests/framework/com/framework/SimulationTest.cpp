@@ -18,6 +18,7 @@
 #include "kha/audio2/Audio1.h"
 #include "kha/input/Keyboard.h"
 
+#include "kit/EngineClock.h"
 #include "kit/HeadlessPlatform.h"
 #include "kit/Pixels.h"
 
@@ -227,15 +228,15 @@ protected:
     }
 
     // One pass of the loop with a real delta of d seconds; returns the log lines it added, with "render"
-    // for a render that drew.
+    // for a render that drew (every draw takes the framebuffer it draws to).
     Log frame(double d = STEP)
     {
         auto before = recorder.log.size();
         clock->seconds += d;
         kha::Scheduler::executeFrame();
-        auto drawsBefore = GEngine::i->totalFrames;
+        GEngine::i->mFrameBuffer = nullptr;
         Simulation::i->onRender(framebuffers);
-        if (GEngine::i->totalFrames != drawsBefore)
+        if (GEngine::i->mFrameBuffer)
         {
             recorder.log.push_back("render");
         }
@@ -264,6 +265,7 @@ protected:
     }
 
     std::shared_ptr<HandClock> clock = std::make_shared<HandClock>();
+    kit::EngineClock engineClock{[clock = clock] { return clock->seconds; }};
     std::vector<std::shared_ptr<kha::Framebuffer>> framebuffers;
     Recorder recorder;
     std::map<std::string, std::shared_ptr<RecordingState>> states;
@@ -502,9 +504,9 @@ TEST_F(SimulationTest, EmptyFramebufferArrayDrawsNothing)
     start();
     frame();
     kha::input::Keyboard::get()->sendDownEvent(65);
-    auto draws = GEngine::i->totalFrames;
+    GEngine::i->mFrameBuffer = nullptr;
     Simulation::i->onRender({});
-    EXPECT_EQ(GEngine::i->totalFrames, draws);
+    EXPECT_EQ(GEngine::i->mFrameBuffer, nullptr);
     EXPECT_TRUE(Input::i->isKeyPressed("A"));
 }
 
