@@ -118,7 +118,8 @@ protected:
     void start(int32_t windowWidth, int32_t windowHeight)
     {
         TearDown();
-        kit::headlessGpuWithShaders();
+        // Wide enough for the renderer's debug line, a 300-pixel box.
+        kit::headlessGpuWithShaders(320, 64);
         kha::Window::create(nullptr, windowWidth, windowHeight);
         GEngine::create(1280, 720, 1);
         GEngine::i->createDefaultPainters();

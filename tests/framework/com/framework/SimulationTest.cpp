@@ -297,14 +297,14 @@ TEST_F(SimulationTest, FirstFrameLoadsTheFirstStateAndDrawsIt)
     EXPECT_EQ(frame(), (Log{"update A", "render"}));
 }
 
+// A first frame of 0.2 s is snapped to 12 refresh periods (the snap grows while it is below 0.2 - 1/60) and
+// averaged with the two empty history values: it advances 12/60 / 3 = 4/60 s, so the ticks due at 0, 1/60,
+// 2/60, 3/60 and 4/60 run. The first carries out the initial change; the other four update the state.
 TEST_F(SimulationTest, LongFirstFrameUpdatesTheFirstStateInItsLaterTicks)
 {
     start();
-    auto lines = frame(0.2);
-    ASSERT_GE(lines.size(), 5u);
-    EXPECT_EQ(Log(lines.begin(), lines.begin() + 3), (Log{"load A on S1", "resource load A", "init A with S1"}));
-    EXPECT_EQ(Log(lines.begin() + 3, lines.end() - 1), Log(lines.size() - 4, "update A"));
-    EXPECT_EQ(lines.back(), "render");
+    EXPECT_EQ(frame(0.2), (Log{"load A on S1", "resource load A", "init A with S1", "update A", "update A", "update A",
+                               "update A", "render"}));
 }
 
 TEST_F(SimulationTest, StateChangeRunsInItsExactOrder)
