@@ -13,7 +13,7 @@
 #include "kha/Window.h"
 #include "kha/graphics4/Graphics.h"
 #include "kha/graphics4/VertexBuffer.h"
-#include "kit/EngineClock.h"
+#include "kit/HandClock.h"
 #include "kit/HeadlessGpu.h"
 #include "kit/Pixels.h"
 
@@ -160,8 +160,10 @@ protected:
         g.end();
     }
 
-    double now = 0;
-    kit::EngineClock engineClock{[this] { return now; }};
+    // The platform's time, which the renderer's frame clock reads: seconds set by hand.
+    std::shared_ptr<kit::HandClock> clock = std::make_shared<kit::HandClock>();
+    kit::HandTime handTime{clock};
+    double& now = clock->seconds;
     std::shared_ptr<kha::Framebuffer> framebuffer;
     std::shared_ptr<Painter> painter;
 };

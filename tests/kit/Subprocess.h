@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/SafetyBound.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,10 +19,6 @@ extern char** environ;
 
 namespace kit
 {
-
-// How long a test waits for a child at most: a safety net against a hung child, far beyond what a child
-// takes on a busy machine, and well inside CTest's timeout. No test passes or fails by reaching it on time.
-constexpr std::chrono::minutes kChildSafetyBound{3};
 
 // A child process with its standard output and error captured. The environment is this process's, with
 // the given variables set (a value of nullopt removes the variable).
@@ -109,7 +107,7 @@ public:
     }
 
     // The exit code once the child ended (-signal when killed), or nullopt if it hung past the safety bound.
-    std::optional<int> wait(std::chrono::milliseconds safetyBound = kChildSafetyBound)
+    std::optional<int> wait(std::chrono::milliseconds safetyBound = kSafetyBound)
     {
         const auto bound = std::chrono::steady_clock::now() + safetyBound;
         while (running() && std::chrono::steady_clock::now() < bound)
@@ -123,7 +121,7 @@ public:
     // Waits until the child's standard output holds the text; false when the child ended (or hung) first.
     bool awaitOutput(const std::string& text)
     {
-        const auto bound = std::chrono::steady_clock::now() + kChildSafetyBound;
+        const auto bound = std::chrono::steady_clock::now() + kSafetyBound;
         while (mOutText.find(text) == std::string::npos && running() && std::chrono::steady_clock::now() < bound)
         {
             drain(20);

@@ -93,7 +93,7 @@ inline Window findXWindow(Display* display, const std::string& title, long pid)
 inline Window awaitXWindow(Display* display, Subprocess& child, const std::string& title, long pid)
 {
     Window window = 0;
-    const auto bound = std::chrono::steady_clock::now() + kChildSafetyBound;
+    const auto bound = std::chrono::steady_clock::now() + kSafetyBound;
     while (!window && child.running() && std::chrono::steady_clock::now() < bound)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

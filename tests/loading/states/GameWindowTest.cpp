@@ -78,7 +78,7 @@ bool showsPicture(Display* display, const kha::KFile& picture, std::string& repo
 // Waits until the screen shows the picture; false when the game ended (or hung) first.
 bool awaitPicture(Display* display, kit::Subprocess& game, const kha::KFile& picture, std::string& report)
 {
-    const auto bound = std::chrono::steady_clock::now() + kit::kChildSafetyBound;
+    const auto bound = std::chrono::steady_clock::now() + kit::kSafetyBound;
     while (!showsPicture(display, picture, report))
     {
         if (!game.running() || std::chrono::steady_clock::now() >= bound)

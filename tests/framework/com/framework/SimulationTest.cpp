@@ -10,7 +10,6 @@
 #include "com/loading/ResourceHandler.h"
 #include "com/soundLib/SoundManager.h"
 #include "kha/Assets.h"
-#include "kha/Clock.h"
 #include "kha/Framebuffer.h"
 #include "kha/GpuDevice.h"
 #include "kha/Scheduler.h"
@@ -18,7 +17,7 @@
 #include "kha/audio2/Audio1.h"
 #include "kha/input/Keyboard.h"
 
-#include "kit/EngineClock.h"
+#include "kit/HandClock.h"
 #include "kit/HeadlessPlatform.h"
 #include "kit/Pixels.h"
 
@@ -42,13 +41,6 @@ using com::gEngine::GEngine;
 using Log = std::vector<std::string>;
 
 constexpr double STEP = 1.0 / 60;
-
-class HandClock : public kha::Clock
-{
-public:
-    double seconds = 0;
-    double now() override { return seconds; }
-};
 
 // Everything the simulation does lands in one log; stages are named S1, S2, ... in the order first seen.
 struct Recorder
@@ -172,8 +164,9 @@ private:
     Recorder& mRecorder;
 };
 
-// A headless platform driven by hand: the scheduler runs on a hand clock, and each frame advances it, runs
-// the due ticks and calls the render function with the window's framebuffer, as one pass of the loop does.
+// A headless platform driven by hand: the scheduler and the platform's time run on a hand clock, and each frame
+// advances it, runs the due ticks and calls the render function with the window's framebuffer, as one pass of the loop
+// does.
 class SimulationTest : public ::testing::Test
 {
 protected:
@@ -264,8 +257,8 @@ protected:
         }
     }
 
-    std::shared_ptr<HandClock> clock = std::make_shared<HandClock>();
-    kit::EngineClock engineClock{[clock = clock] { return clock->seconds; }};
+    std::shared_ptr<kit::HandClock> clock = std::make_shared<kit::HandClock>();
+    kit::HandTime handTime{clock};
     std::vector<std::shared_ptr<kha::Framebuffer>> framebuffers;
     Recorder recorder;
     std::map<std::string, std::shared_ptr<RecordingState>> states;
