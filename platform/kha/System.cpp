@@ -1,5 +1,6 @@
 #include "kha/System.h"
 
+#include "kha/Clock.h"
 #include "kha/Framebuffer.h"
 #include "kha/GpuDevice.h"
 #include "kha/Scheduler.h"
@@ -27,6 +28,7 @@ struct State
 {
     bool prepared = false;
     uint64_t startCounter = 0;
+    std::shared_ptr<Clock> clock;
     bool running = false;
     bool sdlStarted = false;
     SDL_Window* window = nullptr;
@@ -160,9 +162,18 @@ void System::prepare()
 
 double System::time()
 {
+    if (const auto& clock = state().clock)
+    {
+        return clock->now();
+    }
     prepare();
     return static_cast<double>(SDL_GetPerformanceCounter() - state().startCounter) /
            static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void System::setClock(std::shared_ptr<Clock> clock)
+{
+    state().clock = std::move(clock);
 }
 
 void System::start(const SystemOptions& options, const std::function<void(std::shared_ptr<Window>)>& callback)

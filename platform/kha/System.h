@@ -10,6 +10,7 @@
 namespace kha
 {
 
+class Clock;
 class Framebuffer;
 class Window;
 
@@ -32,8 +33,10 @@ public:
     static void start(const SystemOptions& options, const std::function<void(std::shared_ptr<Window>)>& callback);
     static void notifyOnFrames(FramesListener listener);
 
-    // Seconds of the high-resolution counter since prepare().
+    // Seconds of the high-resolution counter since prepare(), or of the clock a test set.
     static double time();
+    // Drives time() by a test's own clock; null gives it back to the high-resolution counter.
+    static void setClock(std::shared_ptr<Clock> clock);
     static int32_t windowWidth(int32_t window = 0);
     static int32_t windowHeight(int32_t window = 0);
     // Ends the loop after the current pass.

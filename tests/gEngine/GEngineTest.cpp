@@ -8,6 +8,7 @@
 #include "com/gEngine/helper/Screen.h"
 #include "kha/GlObject.h"
 #include "kha/Kravur.h"
+#include "kha/graphics2/Graphics.h"
 #include "lang/Trace.h"
 
 #include <cmath>
@@ -27,6 +28,20 @@ std::shared_ptr<kha::Kravur> dejaVu()
     std::ifstream file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return kha::Kravur::fromBytes(std::move(bytes));
+}
+
+// The debug box and a line of text drawn straight with the renderer's font, over what the window shows.
+void drawDebugLineByHand(kha::Framebuffer& framebuffer, const std::string& text)
+{
+    auto& g2 = framebuffer.get_g2();
+    g2.begin(false);
+    g2.set_font(GEngine::i->font);
+    g2.set_fontSize(16);
+    g2.set_color(kha::Color::Black);
+    g2.fillRect(0, 0, 300, 20);
+    g2.set_color(kha::Color::White);
+    g2.drawString(text, 10, 2);
+    g2.end();
 }
 
 kit::Rgba windowPixel(int32_t x, int32_t y)
@@ -214,6 +229,9 @@ TEST_F(GEngineTest, FinalCopyStretchesEachAxisAndDebugLineIsDrawnEveryFrame)
     GEngine::i->clearColor = kha::Color(kha::Color::Blue);
     // The top-left quarter of the virtual screen.
     GEngine::i->mStage->addChild(quad(solidTexture(kRed), -640, -360, 640, 360));
+    // The line shows the frame's one batch (the final copy is not counted) and the draws of the last full
+    // second: none yet at 0.5 s, one at 1.0 s.
+    const std::string lines[] = {"drawCount: 1         fps: 0\n", "drawCount: 1         fps: 1\n"};
     for (int frame = 0; frame < 2; ++frame)
     {
         SCOPED_TRACE(frame);
@@ -225,15 +243,13 @@ TEST_F(GEngineTest, FinalCopyStretchesEachAxisAndDebugLineIsDrawnEveryFrame)
         EXPECT_EQ(kBlue, windowPixel(w - 1, h - 1));
         // The debug line: a black box from (0, 0) to (300, 20) with white text from (10, 2).
         EXPECT_EQ(kBlack, windowPixel(2, 1));
-        EXPECT_EQ(kBlack, windowPixel(w - 1, 19));
+        EXPECT_EQ(kBlack, windowPixel(299, 19));
+        EXPECT_EQ(kBlue, windowPixel(300, 19));
         EXPECT_EQ(kRed, windowPixel(2, 21));
-        const auto text = kha::GpuDevice::i->readWindowPixels(10, 2, w - 10, 17);
-        bool white = false;
-        for (std::size_t k = 0; k + 3 < text.size(); k += 4)
-        {
-            white = white || (text[k] > 200 && text[k + 1] > 200 && text[k + 2] > 200);
-        }
-        EXPECT_TRUE(white);
+        // Its text, pixel for pixel as the font draws the expected line in white over the same box.
+        const auto drawn = kha::GpuDevice::i->readWindowPixels(0, 0, w, 20);
+        drawDebugLineByHand(*framebuffer, lines[frame]);
+        EXPECT_TRUE(drawn == kha::GpuDevice::i->readWindowPixels(0, 0, w, 20)) << "not the line " << lines[frame];
         kha::GpuDevice::i->present();
     }
 }

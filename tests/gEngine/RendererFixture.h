@@ -13,6 +13,7 @@
 #include "kha/Window.h"
 #include "kha/graphics4/Graphics.h"
 #include "kha/graphics4/VertexBuffer.h"
+#include "kit/HandClock.h"
 #include "kit/HeadlessGpu.h"
 #include "kit/Pixels.h"
 
@@ -117,11 +118,11 @@ protected:
     void start(int32_t windowWidth, int32_t windowHeight)
     {
         TearDown();
-        kit::headlessGpuWithShaders();
+        // Wide enough for the renderer's debug line, a 300-pixel box.
+        kit::headlessGpuWithShaders(320, 64);
         kha::Window::create(nullptr, windowWidth, windowHeight);
         GEngine::create(1280, 720, 1);
         GEngine::i->createDefaultPainters();
-        GEngine::clock = [this] { return now; };
         framebuffer = std::make_shared<kha::Framebuffer>(0);
         painter = Painter::create();
     }
@@ -159,7 +160,10 @@ protected:
         g.end();
     }
 
-    double now = 0;
+    // The platform's time, which the renderer's frame clock reads: seconds set by hand.
+    std::shared_ptr<kit::HandClock> clock = std::make_shared<kit::HandClock>();
+    kit::HandTime handTime{clock};
+    double& now = clock->seconds;
     std::shared_ptr<kha::Framebuffer> framebuffer;
     std::shared_ptr<Painter> painter;
 };

@@ -377,6 +377,50 @@ TEST_F(SpriteTest, SpritesOfOneTextureBatchIntoOneDraw)
     }
 }
 
+// A frame of 1,000 one-pixel quads, a 40 by 25 block, is more than a painter's 2,500 vertices hold: it goes
+// out in a batch of 625 quads and one of 375, and every quad lands.
+TEST_F(SpriteTest, FrameLargerThanThePaintersBufferIsDrawnInSeveralBatches)
+{
+    constexpr int32_t kColumns = 40;
+    constexpr int32_t kRows = 25;
+    auto data = picture(addTexture(1, 1, {kRed}), kColumns, kRows);
+    auto& frame = *data->frames[0];
+    frame.vertexs = {};
+    frame.UVs = {};
+    for (int32_t quad = 0; quad < kColumns * kRows; ++quad)
+    {
+        const auto x = static_cast<float>(quad % kColumns);
+        const auto y = static_cast<float>(quad / kColumns);
+        for (float value : {x, y, x, y + 1, x + 1, y, x + 1, y + 1})
+        {
+            frame.vertexs.push(value);
+        }
+        for (float value : {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f})
+        {
+            frame.UVs.push(value);
+        }
+    }
+    BasicSprite sprite(data);
+    sprite.textureFilter = TextureFilter::PointFilter;
+    clearBuffer(kha::Color(kha::Color::Black));
+    GEngine::drawCount = 0;
+    draw(sprite);
+    finish();
+
+    EXPECT_EQ(GEngine::drawCount, 2);
+    int32_t red = 0;
+    for (int32_t y = 0; y < kRows; ++y)
+    {
+        for (int32_t x = 0; x < kColumns; ++x)
+        {
+            red += at(x, y) == kRed;
+        }
+    }
+    EXPECT_EQ(red, kColumns * kRows);
+    EXPECT_EQ(at(kColumns, 0), kBlack);
+    EXPECT_EQ(at(0, kRows), kBlack);
+}
+
 TEST_F(SpriteTest, MissingFramesDrawNothing)
 {
     auto sprite = quadrants();

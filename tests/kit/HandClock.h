@@ -1,7 +1,9 @@
 #pragma once
 
 #include "kha/Clock.h"
+#include "kha/System.h"
 
+#include <memory>
 #include <vector>
 
 namespace kit
@@ -21,6 +23,17 @@ public:
 
     double seconds = 100.0;
     std::vector<double> sleeps;
+};
+
+// Drives the platform's time (kha::System::time, read by the renderer's frame-rate counter and by the
+// simulation's TimeManager::time) by a test's clock while it lives, so no test reads the real clock.
+class HandTime
+{
+public:
+    explicit HandTime(std::shared_ptr<kha::Clock> clock) { kha::System::setClock(std::move(clock)); }
+    ~HandTime() { kha::System::setClock(nullptr); }
+    HandTime(const HandTime&) = delete;
+    HandTime& operator=(const HandTime&) = delete;
 };
 
 } // namespace kit

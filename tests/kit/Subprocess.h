@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/SafetyBound.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -104,16 +106,27 @@ public:
         return true;
     }
 
-    // The exit code once the child ended (-signal when killed), or nullopt after the timeout.
-    std::optional<int> wait(std::chrono::milliseconds timeout)
+    // The exit code once the child ended (-signal when killed), or nullopt if it hung past the safety bound.
+    std::optional<int> wait(std::chrono::milliseconds safetyBound = kSafetyBound)
     {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (running() && std::chrono::steady_clock::now() < deadline)
+        const auto bound = std::chrono::steady_clock::now() + safetyBound;
+        while (running() && std::chrono::steady_clock::now() < bound)
         {
             drain(20);
         }
         drain(0);
         return mExitCode;
+    }
+
+    // Waits until the child's standard output holds the text; false when the child ended (or hung) first.
+    bool awaitOutput(const std::string& text)
+    {
+        const auto bound = std::chrono::steady_clock::now() + kSafetyBound;
+        while (mOutText.find(text) == std::string::npos && running() && std::chrono::steady_clock::now() < bound)
+        {
+            drain(20);
+        }
+        return mOutText.find(text) != std::string::npos;
     }
 
     const std::string& out() const { return mOutText; }

@@ -7,7 +7,6 @@
 #include "com/gEngine/GEngine.h"
 #include "com/soundLib/SoundManager.h"
 #include "kha/Assets.h"
-#include "kha/Clock.h"
 #include "kha/Framebuffer.h"
 #include "kha/GpuDevice.h"
 #include "kha/Scheduler.h"
@@ -19,6 +18,7 @@
 #include "kha/input/Keyboard.h"
 #include "kha/input/Mouse.h"
 #include "kha/input/Surface.h"
+#include "kit/HandClock.h"
 
 #include <gtest/gtest.h>
 
@@ -28,16 +28,9 @@
 namespace loadingTests
 {
 
-class HandClock : public kha::Clock
-{
-public:
-    double seconds = 0;
-    double now() override { return seconds; }
-};
-
 // The game's platform set-up without a real display: a hidden 1280 by 720 window with one sample, a hand
-// clock, the catalogue declared over the generated asset files (the tests run in the game's folder), and a
-// simulation created on demand with the given first state.
+// clock that drives the scheduler and the platform's time, the catalogue declared over the generated asset files (the
+// tests run in the game's folder), and a simulation created on demand with the given first state.
 class GameFixture : public ::testing::Test
 {
 protected:
@@ -102,7 +95,8 @@ protected:
         }
     }
 
-    std::shared_ptr<HandClock> clock = std::make_shared<HandClock>();
+    std::shared_ptr<kit::HandClock> clock = std::make_shared<kit::HandClock>();
+    kit::HandTime handTime{clock};
     std::vector<std::shared_ptr<kha::Framebuffer>> framebuffers;
 };
 

@@ -1,7 +1,7 @@
 // A program on the platform's process entry for the tests that need a process of their own. ZV_PROBE
 // chooses what it does inside the start callback:
-//   window         the game's window and system options; runs until the window is closed, then prints the
-//                  number of frames and ticks it ran
+//   window         the game's window and system options; prints "running" once the loop has run 30 frames
+//                  and 30 ticks, runs until the window is closed, then prints the number of frames and ticks
 //   missing-image, missing-sound, missing-blob, missing-font   loads an asset whose file does not exist
 //   error          raises an error from the tick
 
@@ -17,6 +17,8 @@
 
 namespace
 {
+
+constexpr int kRunningCount = 30;
 
 kha::SystemOptions gameOptions()
 {
@@ -50,14 +52,30 @@ void Main::main()
     const std::string probe = choice ? choice : "window";
     int frames = 0;
     int ticks = 0;
+    bool reported = false;
+    const auto reportRunning = [&]
+    {
+        if (!reported && frames >= kRunningCount && ticks >= kRunningCount)
+        {
+            reported = true;
+            std::printf("running\n");
+            std::fflush(stdout);
+        }
+    };
     kha::System::start(gameOptions(),
                        [&](std::shared_ptr<kha::Window>)
                        {
-                           kha::System::notifyOnFrames([&](const auto&) { ++frames; });
+                           kha::System::notifyOnFrames(
+                               [&](const auto&)
+                               {
+                                   ++frames;
+                                   reportRunning();
+                               });
                            kha::Scheduler::addTimeTask(
                                [&]
                                {
                                    ++ticks;
+                                   reportRunning();
                                    if (probe == "error")
                                    {
                                        throw lang::Error("Sound not found nothing");

@@ -4,6 +4,7 @@
 
 #include "assets/Content.h"
 
+#include "kit/TempFolder.h"
 #include "lang/Error.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +150,8 @@ TEST(AssetList, ListsTheCatalogueInOrderAndRejectsBadLines)
     EXPECT_EQ(entries[25].name, "patron1_swf");
     EXPECT_EQ(entries.back().file, "mainfont.ttf");
 
-    const std::string path = testing::TempDir() + "bad.list";
+    const kit::TempFolder folder("zv-asset-list");
+    const std::string path = (folder / "bad.list").string();
     for (const char* bad : {"image a a.k 10\n", "sprite a a.x\n", "sound a\n", "sound a a.wav extra\n"})
     {
         SCOPED_TRACE(bad);

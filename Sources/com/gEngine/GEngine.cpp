@@ -31,7 +31,6 @@ int32_t GEngine::lastDrawCount = 0;
 std::string GEngine::extraInfo;
 int32_t GEngine::virtualWidth = 0;
 int32_t GEngine::virtualHeight = 0;
-std::function<double()> GEngine::clock = [] { return kha::System::time(); };
 
 namespace
 {
@@ -206,7 +205,7 @@ void GEngine::draw(const std::shared_ptr<kha::Framebuffer>& framebuffer, bool cl
     {
         resize(w, h);
     }
-    const double now = clock();
+    const double now = kha::System::time();
     deltaTime = now - previousTime;
     elapsedTime += deltaTime;
     if (elapsedTime >= 1.0)

@@ -6,7 +6,6 @@
 #include "lang/Array.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,8 +59,6 @@ public:
     static std::string extraInfo;
     static int32_t virtualWidth;
     static int32_t virtualHeight;
-    // Seconds of the frame clock (the platform's high-resolution counter); tests replace it.
-    static std::function<double()> clock;
 
     // Stores the virtual size, makes the instance for window 0 and loads the font "mainfont".
     static void init(int32_t virtualWidth_, int32_t virtualHeight_, int32_t antiAliasing_);

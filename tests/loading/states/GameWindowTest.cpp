@@ -1,17 +1,15 @@
 #include "kha/FileReader.h"
 #include "kha/KFile.h"
 #include "kit/Pixels.h"
-#include "kit/Subprocess.h"
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would break its declarations.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "kit/XWindows.h"
+
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,33 +18,6 @@ namespace
 {
 
 using namespace std::chrono_literals;
-
-Window findWindow(Display* display, const std::string& title)
-{
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count))
-    {
-        return 0;
-    }
-    for (unsigned int index = 0; index < count && !found; ++index)
-    {
-        char* name = nullptr;
-        XWindowAttributes attributes;
-        if (XFetchName(display, children[index], &name) && name)
-        {
-            if (title == name && XGetWindowAttributes(display, children[index], &attributes) &&
-                attributes.map_state == IsViewable)
-            {
-                found = children[index];
-            }
-            XFree(name);
-        }
-    }
-    XFree(children);
-    return found;
-}
 
 // The screen as RGBA8 rows, top first (alpha 255).
 std::vector<uint8_t> grabScreen(Display* display, int width, int height)
@@ -95,22 +66,28 @@ int matchingProbes(const std::vector<uint8_t>& screen, const kha::KFile& picture
     return matching;
 }
 
-// Waits until the screen shows the picture over every probe; false after the timeout.
-bool awaitPicture(Display* display, const kha::KFile& picture, std::string& report)
+// Whether the screen shows the picture over every probe now; the report says how many match.
+bool showsPicture(Display* display, const kha::KFile& picture, std::string& report)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    int matching = 0, probes = 0;
-    while (std::chrono::steady_clock::now() < deadline)
+    int probes = 0;
+    const int matching = matchingProbes(grabScreen(display, 1280, 720), picture, probes);
+    report = std::to_string(matching) + " of " + std::to_string(probes) + " probes match";
+    return probes > 0 && matching == probes;
+}
+
+// Waits until the screen shows the picture; false when the game ended (or hung) first.
+bool awaitPicture(Display* display, kit::Subprocess& game, const kha::KFile& picture, std::string& report)
+{
+    const auto bound = std::chrono::steady_clock::now() + kit::kSafetyBound;
+    while (!showsPicture(display, picture, report))
     {
-        matching = matchingProbes(grabScreen(display, 1280, 720), picture, probes);
-        if (probes > 0 && matching == probes)
+        if (!game.running() || std::chrono::steady_clock::now() >= bound)
         {
-            return true;
+            return false;
         }
         std::this_thread::sleep_for(100ms);
     }
-    report = std::to_string(matching) + " of " + std::to_string(probes) + " probes match";
-    return false;
+    return true;
 }
 
 void key(Display* display, bool down)
@@ -129,13 +106,11 @@ kha::KFile decoded(const std::string& name)
 // fills the window under the debug line, Space shows the tutorial, and holding Space goes no further.
 TEST(GameWindow, TitleThenTutorialOnSpace)
 {
-    const char* displayName = std::getenv("DISPLAY");
-    if (displayName == nullptr)
+    Display* display = kit::openXDisplay();
+    if (display == nullptr)
     {
         GTEST_SKIP() << "no X display (run under xvfb-run)";
     }
-    Display* display = XOpenDisplay(displayName);
-    ASSERT_NE(display, nullptr);
     if (DisplayWidth(display, DefaultScreen(display)) != 1280 || DisplayHeight(display, DefaultScreen(display)) != 720)
     {
         XCloseDisplay(display);
@@ -147,17 +122,12 @@ TEST(GameWindow, TitleThenTutorialOnSpace)
     ASSERT_EQ(tuto.width, 1280);
 
     kit::Subprocess game(ZV_GAME_EXECUTABLE, {{"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}});
-    Window window = 0;
-    for (auto deadline = std::chrono::steady_clock::now() + 60s;
-         !window && game.running() && std::chrono::steady_clock::now() < deadline;)
-    {
-        std::this_thread::sleep_for(50ms);
-        window = findWindow(display, "ZORVELANTIS");
-    }
+    const Window window = kit::awaitXWindow(display, game, "ZORVELANTIS", game.pid());
     ASSERT_NE(window, 0u) << "no game window; stderr: " << game.err();
+    kit::focusXWindow(display, window);
 
     std::string report;
-    EXPECT_TRUE(awaitPicture(display, inicio, report)) << "title: " << report;
+    ASSERT_TRUE(awaitPicture(display, game, inicio, report)) << "title: " << report;
     // The debug line covers the top-left corner.
     const auto screen = grabScreen(display, 1280, 720);
     int covered = 0, probes = 0;
@@ -170,14 +140,15 @@ TEST(GameWindow, TitleThenTutorialOnSpace)
     }
     EXPECT_GT(covered, probes / 2) << "no debug line at the top left";
 
-    // Space held for a second: the title gives way to the tutorial, which the same press never leaves.
+    // Space held: the title gives way to the tutorial, which the same press never leaves. The pauses give
+    // the game frames in which to go wrong; a slow machine runs fewer of them, which cannot fail the test.
     key(display, true);
-    EXPECT_TRUE(awaitPicture(display, tuto, report)) << "tutorial: " << report;
+    ASSERT_TRUE(awaitPicture(display, game, tuto, report)) << "tutorial: " << report;
     std::this_thread::sleep_for(1s);
-    EXPECT_TRUE(awaitPicture(display, tuto, report)) << "tutorial while Space is held: " << report;
+    EXPECT_TRUE(showsPicture(display, tuto, report)) << "tutorial while Space is held: " << report;
     key(display, false);
     std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(awaitPicture(display, tuto, report)) << "tutorial after Space: " << report;
+    EXPECT_TRUE(showsPicture(display, tuto, report)) << "tutorial after Space: " << report;
     EXPECT_TRUE(game.running()) << game.err();
     XCloseDisplay(display);
 }

@@ -6,12 +6,11 @@
 #include "kit/Errors.h"
 #include "kit/HeadlessGpu.h"
 #include "kit/KFileBytes.h"
+#include "kit/TempFolder.h"
 #include "kit/WavBytes.h"
 #include "lang/Trace.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,10 +39,7 @@ protected:
     void SetUp() override
     {
         mPrevious = fs::current_path();
-        mFolder = fs::temp_directory_path() / ("zv-assets-" + std::to_string(getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(mFolder);
-        fs::current_path(mFolder);
+        fs::current_path(mFolder.path());
         Assets::reset();
     }
 
@@ -52,7 +48,6 @@ protected:
         Assets::reset();
         kha::audio2::Audio1::reset();
         fs::current_path(mPrevious);
-        fs::remove_all(mFolder);
     }
 
     static void write(const std::string& name, const std::vector<uint8_t>& bytes)
@@ -68,7 +63,7 @@ protected:
 
 private:
     fs::path mPrevious;
-    fs::path mFolder;
+    kit::TempFolder mFolder{"zv-assets"};
 };
 
 TEST_F(AssetFiles, BlobLoadFillsTheSlotBeforeItReturnsAndUnloadEmptiesIt)

@@ -7,8 +7,6 @@
 namespace
 {
 
-using namespace std::chrono_literals;
-
 // Without DISPLAY no message box can show, so the child writes to standard error only and ends.
 TEST(ProcessEntry, FatalPathsExitWithCodeOneAndTheirMessage)
 {
@@ -32,7 +30,7 @@ TEST(ProcessEntry, FatalPathsExitWithCodeOneAndTheirMessage)
                                                   {"WAYLAND_DISPLAY", std::nullopt},
                                                   {"SDL_VIDEODRIVER", "offscreen"},
                                                   {"SDL_AUDIODRIVER", "dummy"}});
-        EXPECT_EQ(child.wait(60s), 1) << child.err();
+        EXPECT_EQ(child.wait(), 1) << child.err();
         EXPECT_NE(child.err().find(c.message + "\n"), std::string::npos) << child.err();
         // The frame loop never ran the frame that would print.
         EXPECT_EQ(child.out(), "");

@@ -10,7 +10,6 @@
 #include "com/loading/ResourceHandler.h"
 #include "com/soundLib/SoundManager.h"
 #include "kha/Assets.h"
-#include "kha/Clock.h"
 #include "kha/Framebuffer.h"
 #include "kha/GpuDevice.h"
 #include "kha/Scheduler.h"
@@ -18,6 +17,7 @@
 #include "kha/audio2/Audio1.h"
 #include "kha/input/Keyboard.h"
 
+#include "kit/HandClock.h"
 #include "kit/HeadlessPlatform.h"
 #include "kit/Pixels.h"
 
@@ -41,13 +41,6 @@ using com::gEngine::GEngine;
 using Log = std::vector<std::string>;
 
 constexpr double STEP = 1.0 / 60;
-
-class HandClock : public kha::Clock
-{
-public:
-    double seconds = 0;
-    double now() override { return seconds; }
-};
 
 // Everything the simulation does lands in one log; stages are named S1, S2, ... in the order first seen.
 struct Recorder
@@ -171,8 +164,9 @@ private:
     Recorder& mRecorder;
 };
 
-// A headless platform driven by hand: the scheduler runs on a hand clock, and each frame advances it, runs
-// the due ticks and calls the render function with the window's framebuffer, as one pass of the loop does.
+// A headless platform driven by hand: the scheduler and the platform's time run on a hand clock, and each frame
+// advances it, runs the due ticks and calls the render function with the window's framebuffer, as one pass of the loop
+// does.
 class SimulationTest : public ::testing::Test
 {
 protected:
@@ -227,15 +221,15 @@ protected:
     }
 
     // One pass of the loop with a real delta of d seconds; returns the log lines it added, with "render"
-    // for a render that drew.
+    // for a render that drew (every draw takes the framebuffer it draws to).
     Log frame(double d = STEP)
     {
         auto before = recorder.log.size();
         clock->seconds += d;
         kha::Scheduler::executeFrame();
-        auto drawsBefore = GEngine::i->totalFrames;
+        GEngine::i->mFrameBuffer = nullptr;
         Simulation::i->onRender(framebuffers);
-        if (GEngine::i->totalFrames != drawsBefore)
+        if (GEngine::i->mFrameBuffer)
         {
             recorder.log.push_back("render");
         }
@@ -263,7 +257,8 @@ protected:
         }
     }
 
-    std::shared_ptr<HandClock> clock = std::make_shared<HandClock>();
+    std::shared_ptr<kit::HandClock> clock = std::make_shared<kit::HandClock>();
+    kit::HandTime handTime{clock};
     std::vector<std::shared_ptr<kha::Framebuffer>> framebuffers;
     Recorder recorder;
     std::map<std::string, std::shared_ptr<RecordingState>> states;
@@ -295,14 +290,14 @@ TEST_F(SimulationTest, FirstFrameLoadsTheFirstStateAndDrawsIt)
     EXPECT_EQ(frame(), (Log{"update A", "render"}));
 }
 
+// A first frame of 0.2 s is snapped to 12 refresh periods (the snap grows while it is below 0.2 - 1/60) and
+// averaged with the two empty history values: it advances 12/60 / 3 = 4/60 s, so the ticks due at 0, 1/60,
+// 2/60, 3/60 and 4/60 run. The first carries out the initial change; the other four update the state.
 TEST_F(SimulationTest, LongFirstFrameUpdatesTheFirstStateInItsLaterTicks)
 {
     start();
-    auto lines = frame(0.2);
-    ASSERT_GE(lines.size(), 5u);
-    EXPECT_EQ(Log(lines.begin(), lines.begin() + 3), (Log{"load A on S1", "resource load A", "init A with S1"}));
-    EXPECT_EQ(Log(lines.begin() + 3, lines.end() - 1), Log(lines.size() - 4, "update A"));
-    EXPECT_EQ(lines.back(), "render");
+    EXPECT_EQ(frame(0.2), (Log{"load A on S1", "resource load A", "init A with S1", "update A", "update A", "update A",
+                               "update A", "render"}));
 }
 
 TEST_F(SimulationTest, StateChangeRunsInItsExactOrder)
@@ -502,9 +497,9 @@ TEST_F(SimulationTest, EmptyFramebufferArrayDrawsNothing)
     start();
     frame();
     kha::input::Keyboard::get()->sendDownEvent(65);
-    auto draws = GEngine::i->totalFrames;
+    GEngine::i->mFrameBuffer = nullptr;
     Simulation::i->onRender({});
-    EXPECT_EQ(GEngine::i->totalFrames, draws);
+    EXPECT_EQ(GEngine::i->mFrameBuffer, nullptr);
     EXPECT_TRUE(Input::i->isKeyPressed("A"));
 }
 

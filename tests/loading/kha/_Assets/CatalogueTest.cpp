@@ -5,6 +5,7 @@
 #include "kha/Image.h"
 #include "kha/KFile.h"
 #include "kit/HeadlessGpu.h"
+#include "kit/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -182,8 +183,7 @@ TEST(CatalogueGenerator, RefusesMalformedLists)
         {"sound a a.wav\nsound aName aName.wav", "member aName of the sounds list is declared twice"},
         {"sound names names.wav", "member names of the sounds list is declared twice"},
     };
-    const auto folder = std::filesystem::temp_directory_path() / "zv-catalogue-generator";
-    std::filesystem::create_directories(folder);
+    const kit::TempFolder folder("zv-catalogue-generator");
     for (const Case& item : cases)
     {
         SCOPED_TRACE(item.line);
@@ -204,7 +204,6 @@ TEST(CatalogueGenerator, RefusesMalformedLists)
         EXPECT_NE(output.find(item.message), std::string::npos) << output;
         EXPECT_NE(output.find("assets.list:"), std::string::npos) << output;
     }
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "kha/Sound.h"
 #include "kha/audio2/Audio.h"
+#include "kit/SafetyBound.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -193,8 +194,8 @@ TEST_F(Mixer, DeviceMixesOnTheAudioThread)
     ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
     ASSERT_TRUE(kha::audio2::Audio::start());
     auto channel = Audio1::play(constantSound(0.1f, 44100 * 10), false);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (channel->get_position() == 0.0 && std::chrono::steady_clock::now() < deadline)
+    const auto bound = std::chrono::steady_clock::now() + kit::kSafetyBound;
+    while (channel->get_position() == 0.0 && std::chrono::steady_clock::now() < bound)
     {
         Audio1::play(constantSound(0.1f, 10), false);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -290,6 +290,8 @@ TEST_F(InputTest, UpdateKeepsHeldState)
     EXPECT_EQ(input->touchX(2), 7);
 }
 
+// The platform keeps every listener for the whole run: those of a dropped instance neither keep it alive
+// nor reach the instance made after it, which hears each event once.
 TEST_F(InputTest, ADroppedInstanceHearsNothing)
 {
     std::weak_ptr<Input> old = Input::i;
@@ -298,6 +300,12 @@ TEST_F(InputTest, ADroppedInstanceHearsNothing)
     down(65);
     kha::input::Mouse::get()->sendMoveEvent(1, 2, 0, 0);
     pad(0)->sendButtonEvent(0, 1.0);
+
+    Input::init();
+    EXPECT_FALSE(Input::i->isKeyDown("A"));
+    EXPECT_EQ(Input::i->mMousePosition.x, 0.0f);
+    up(65);
+    EXPECT_EQ(Input::i->mKeysReleased, std::vector<int32_t>{65});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "com/loading/basicResources/ImageLoader.h"
 #include "kit/Errors.h"
 #include "kit/KFileBytes.h"
+#include "kit/TempFolder.h"
 #include "loading/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -33,16 +34,9 @@ protected:
         frame();
     }
 
-    void TearDown() override
-    {
-        GameFixture::TearDown();
-        std::filesystem::remove_all(folder);
-    }
-
     // Adds an image asset of that size, filled opaque grey, to the catalogue.
     void addPicture(const std::string& name, int32_t width, int32_t height)
     {
-        std::filesystem::create_directories(folder);
         const auto path = folder / (name + ".k");
         std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 128);
         const auto bytes = kit::kFile(width, height, "LZ4 ", pixels);
@@ -59,7 +53,7 @@ protected:
         EXPECT_EQ(reports, 1);
     }
 
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "zv-tilesheet-test";
+    kit::TempFolder folder{"zv-tilesheet-test"};
 };
 
 Floats floats(const lang::Array<float>& values)
