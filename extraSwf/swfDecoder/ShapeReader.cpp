@@ -5,6 +5,7 @@
 #include "extraSwf/swfDecoder/kit/Tess2.h"
 #include "kha/math/FastVector2.h"
 #include "lang/Error.h"
+#include "lang/Text.h"
 #include "lang/Trace.h"
 
 #include <algorithm>
@@ -41,7 +42,8 @@ Path& pathFor(std::vector<Path>& paths, std::vector<int32_t>& ids, int32_t style
 class Walk
 {
 public:
-    Walk(const format::ShapeWithStyle& shape, double epsilon, double scale) : mEpsilon(epsilon), mScale(scale)
+    Walk(const format::ShapeWithStyle& shape, double epsilon, double scale, ImportBudget* budget)
+        : mEpsilon(epsilon), mScale(scale), mBudget(budget)
     {
         GroupProxy& first = groups.emplace_back();
         first.fillStyles = &shape.fillStyles;
@@ -91,6 +93,7 @@ public:
 
     void operator()(const StraightEdgeRecord& edge)
     {
+        spend(1);
         mPen.x += edge.deltaX;
         mPen.y += edge.deltaY;
         append(mPen);
@@ -102,6 +105,7 @@ public:
         const Point control{p0.x + curve.controlDeltaX, p0.y + curve.controlDeltaY};
         const Point anchor{control.x + curve.anchorDeltaX, control.y + curve.anchorDeltaY};
         const int32_t n = ShapeReader::curvePointCount(p0, control, anchor, mScale);
+        spend(n + 1);
         for (int32_t i = 1; i <= n; ++i)
         {
             const double t = static_cast<double>(i) / (n + 2);
@@ -125,6 +129,26 @@ private:
         int32_t index = -1;
         std::optional<Segment> segment;
     };
+
+    // Counts the points an edge adds to every segment in progress, before they are made.
+    void spend(int64_t points)
+    {
+        int64_t total = 0;
+        for (const auto& slot : mSlots)
+        {
+            total += slot.index >= 1 && slot.segment ? points : 0;
+        }
+        mFlattened += total;
+        if (mFlattened > ShapeReader::maxShapePoints)
+        {
+            throw lang::Error(lang::cat("SWF import stopped: a shape flattens to more than ", ShapeReader::maxShapePoints,
+                                        " points"));
+        }
+        if (mBudget != nullptr)
+        {
+            mBudget->spend(ImportBudget::Cost::FlattenedPoints, total);
+        }
+    }
 
     void append(const Point& p)
     {
@@ -152,11 +176,17 @@ private:
                                : pathFor(group.lines, group.linesId, slot.index);
             ShapeReader::addSegment(path, std::move(*slot.segment), reverse[i], mEpsilon);
             slot.segment.reset();
+            if (mBudget != nullptr)
+            {
+                mBudget->spend(ImportBudget::Cost::MeshPoints, static_cast<int64_t>(path.back().size()));
+            }
         }
     }
 
     double mEpsilon;
     double mScale;
+    ImportBudget* mBudget;
+    int64_t mFlattened = 0;
     Point mPen;
     Slot mSlots[3];
 };
@@ -419,9 +449,10 @@ void ShapeReader::mergePaths(std::vector<Path>& paths)
     }
 }
 
-std::vector<GroupProxy> ShapeReader::readPaths(const format::ShapeWithStyle& shape, double epsilon, double scale)
+std::vector<GroupProxy> ShapeReader::readPaths(const format::ShapeWithStyle& shape, double epsilon, double scale,
+                                               ImportBudget* budget)
 {
-    Walk walk(shape, epsilon, scale);
+    Walk walk(shape, epsilon, scale, budget);
     for (const format::ShapeRecord& record : shape.shapeRecords)
     {
         std::visit(walk, record);
@@ -471,9 +502,9 @@ std::shared_ptr<ShapeInfo> ShapeReader::buildShapeInfo(const std::vector<GroupPr
 }
 
 std::shared_ptr<ShapeInfo> ShapeReader::readShapeTags(const format::ShapeWithStyle& shape, int32_t id, double epsilon,
-                                                      double scale)
+                                                      double scale, ImportBudget* budget)
 {
-    return buildShapeInfo(readPaths(shape, epsilon, scale), id);
+    return buildShapeInfo(readPaths(shape, epsilon, scale, budget), id);
 }
 
 } // namespace extraSwf::swfDecoder

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+namespace extraSwf::swfDecoder
+{
+
+// What one movie may cost to import. Repeated tags compress to almost nothing, so a file of a few kilobytes
+// can unpack into millions of frames, placements or curve points; each cost therefore has an allowance, granted
+// once per started 64 KiB of the file: real movies, whose content grows with their size, import whatever
+// their size, while a small file is stopped early, with an error naming the limit it passed.
+class ImportBudget
+{
+public:
+    enum class Cost
+    {
+        // Tags read, those inside clips included.
+        Tags,
+        // Instances over all committed frames of all timelines: every frame is a full snapshot.
+        PlacedInstances,
+        // Instances of the display list at each placement of a character and each removal, which may move
+        // them or search the frame's child clips.
+        DisplayListWork,
+        // Points that the shapes' edges and curves flatten to, before simplification.
+        FlattenedPoints,
+        // Points left after simplification, which become triangles and stroke quads.
+        MeshPoints,
+    };
+
+    static constexpr std::size_t bytesPerGrant = 64 * 1024;
+    // Per grant. Tags: a real movie of 64 KiB holds some thousands; instances: 16 bytes each per frame;
+    // work: milliseconds; flattened points: a 3,000-shape movie of 400 KB flattens to 2.9 million; mesh
+    // points: the tessellation costs about a microsecond each, a stroke quad some 250 bytes.
+    static constexpr int64_t allowances[] = {128 * 1024, 2 * 1024 * 1024, 16 * 1024 * 1024, 4 * 1024 * 1024,
+                                             256 * 1024};
+
+    explicit ImportBudget(std::size_t fileSize);
+
+    // Raises an error naming the cost and its limit when the total would pass the allowance.
+    void spend(Cost cost, int64_t amount);
+    int64_t limit(Cost cost) const;
+    // What the cost counts, as the errors name it.
+    static const char* nameOf(Cost cost);
+    int64_t spent(Cost cost) const { return mSpent[static_cast<std::size_t>(cost)]; }
+
+private:
+    std::size_t mFileSize;
+    int64_t mGrants;
+    int64_t mSpent[std::size(allowances)] = {};
+};
+
+} // namespace extraSwf::swfDecoder
