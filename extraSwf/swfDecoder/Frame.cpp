@@ -95,6 +95,14 @@ void Frame::removeSprite(int32_t id, int32_t depth)
     currentMovieClips.erase(match);
 }
 
+std::size_t Frame::editCost(int32_t depth) const
+{
+    const auto at = firstAtOrAbove(shapeProxys, depth);
+    const bool occupied = at != shapeProxys.end() && (*at)->depth == depth;
+    return static_cast<std::size_t>(shapeProxys.end() - at) +
+           (occupied ? currentMovieClips.size() + movieclipAdded.size() : 0);
+}
+
 void Frame::addLabel(const std::string& label)
 {
     if (!labels)

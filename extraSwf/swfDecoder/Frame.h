@@ -33,6 +33,9 @@ public:
     // `movieclipAdded` when this frame placed it.
     void removeSprite(int32_t id, int32_t depth);
     void addLabel(const std::string& label);
+    // The instances and child-clip entries that a placement at or a removal from depth may move or search:
+    // those above the depth, and the child-clip lists when an instance is there to be replaced or removed.
+    std::size_t editCost(int32_t depth) const;
 
     std::vector<std::shared_ptr<PlaceDisplay>> shapeProxys;
     std::optional<std::vector<std::string>> labels;

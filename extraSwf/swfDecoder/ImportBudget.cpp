@@ -12,7 +12,8 @@ namespace
 {
 
 const char* const costNames[] = {"tags", "placed instances over all frames", "display-list work",
-                                 "flattened curve points", "points of the meshes"};
+                                 "flattened curve points", "points of the meshes",
+                                 "crossing edges in fills", "edge pairs compared in fills"};
 
 } // namespace
 

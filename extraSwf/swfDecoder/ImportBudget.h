@@ -20,21 +20,25 @@ public:
         Tags,
         // Instances over all committed frames of all timelines: every frame is a full snapshot.
         PlacedInstances,
-        // Instances of the display list at each placement of a character and each removal, which may move
-        // them or search the frame's child clips.
+        // Instances and child-clip entries that placements of characters and removals move or search.
         DisplayListWork,
         // Points that the shapes' edges and curves flatten to, before simplification.
         FlattenedPoints,
         // Points left after simplification, which become triangles and stroke quads.
         MeshPoints,
+        // Edges of a fill that cross: the tessellator splits them at some microseconds each.
+        EdgeCrossings,
+        // Pairs of a fill's edges compared in the search for crossings.
+        EdgeTests,
     };
 
     static constexpr std::size_t bytesPerGrant = 64 * 1024;
     // Per grant. Tags: a real movie of 64 KiB holds some thousands; instances: 16 bytes each per frame;
-    // work: milliseconds; flattened points: a 3,000-shape movie of 400 KB flattens to 2.9 million; mesh
-    // points: the tessellation costs about a microsecond each, a stroke quad some 250 bytes.
-    static constexpr int64_t allowances[] = {128 * 1024, 2 * 1024 * 1024, 16 * 1024 * 1024, 4 * 1024 * 1024,
-                                             256 * 1024};
+    // display-list work: some milliseconds a million; flattened points: a 3,000-shape movie of 400 KB
+    // flattens to 2.9 million; mesh points: the tessellation costs about a microsecond each, a stroke quad
+    // some 250 bytes; crossings: authoring tools draw fills whose edges never cross.
+    static constexpr int64_t allowances[] = {128 * 1024,       2 * 1024 * 1024, 64 * 1024 * 1024, 4 * 1024 * 1024,
+                                             256 * 1024,       16 * 1024,       64 * 1024 * 1024};
 
     explicit ImportBudget(std::size_t fileSize);
 
@@ -44,6 +48,7 @@ public:
     // What the cost counts, as the errors name it.
     static const char* nameOf(Cost cost);
     int64_t spent(Cost cost) const { return mSpent[static_cast<std::size_t>(cost)]; }
+    int64_t remaining(Cost cost) const { return limit(cost) - spent(cost); }
 
 private:
     std::size_t mFileSize;

@@ -1,5 +1,6 @@
 #include "extraSwf/swfDecoder/ShapeReader.h"
 
+#include "extraSwf/swfDecoder/kit/EdgeCrossings.h"
 #include "extraSwf/swfDecoder/kit/PolyTools.h"
 #include "extraSwf/swfDecoder/kit/RamerDouglasPeucker.h"
 #include "extraSwf/swfDecoder/kit/Tess2.h"
@@ -232,6 +233,7 @@ template <class Style> const Style* styleAt(const std::vector<Style>* styles, in
 // Accumulates the pieces of one shape.
 struct Mesh
 {
+    ImportBudget* budget = nullptr;
     std::vector<std::vector<double>> vertexs;
     std::vector<std::vector<int32_t>> indexes;
     std::vector<ColorType> colors;
@@ -243,10 +245,18 @@ struct Mesh
     {
         std::vector<std::vector<double>> contours;
         contours.reserve(path.size());
+        std::size_t points = 0;
         for (const Segment& segment : path)
         {
             contours.push_back(kit::PolyTools::toFloatArray(segment));
+            points += segment.size();
         }
+        if (points > ShapeReader::maxFillPoints)
+        {
+            throw lang::Error(lang::cat("SWF import stopped: a fill of more than ", ShapeReader::maxFillPoints,
+                                        " points"));
+        }
+        spendCrossings(contours);
         kit::TessResult result = kit::Tess2::tesselate(contours);
         vertexCount += static_cast<int64_t>(result.vertices.size() / 2);
         indexCount += static_cast<int64_t>(result.elements.size());
@@ -256,6 +266,19 @@ struct Mesh
     }
 
     void addStroke(const Segment& polyline, double hw, const ColorType& color);
+
+    void spendCrossings(const std::vector<std::vector<double>>& contours)
+    {
+        if (budget == nullptr)
+        {
+            return;
+        }
+        using Cost = ImportBudget::Cost;
+        const auto count = kit::EdgeCrossings::count(contours, budget->remaining(Cost::EdgeCrossings),
+                                                     budget->remaining(Cost::EdgeTests));
+        budget->spend(Cost::EdgeTests, count.tests);
+        budget->spend(Cost::EdgeCrossings, count.crossings);
+    }
 };
 
 // Repeated points have no direction; dropping them keeps NaN out of the quads and the joins.
@@ -465,9 +488,11 @@ std::vector<GroupProxy> ShapeReader::readPaths(const format::ShapeWithStyle& sha
     return std::move(walk.groups);
 }
 
-std::shared_ptr<ShapeInfo> ShapeReader::buildShapeInfo(const std::vector<GroupProxy>& groups, int32_t id)
+std::shared_ptr<ShapeInfo> ShapeReader::buildShapeInfo(const std::vector<GroupProxy>& groups, int32_t id,
+                                                       ImportBudget* budget)
 {
     Mesh mesh;
+    mesh.budget = budget;
     for (const GroupProxy& group : groups)
     {
         for (std::size_t i = 0; i < group.paths.size(); ++i)
@@ -504,7 +529,7 @@ std::shared_ptr<ShapeInfo> ShapeReader::buildShapeInfo(const std::vector<GroupPr
 std::shared_ptr<ShapeInfo> ShapeReader::readShapeTags(const format::ShapeWithStyle& shape, int32_t id, double epsilon,
                                                       double scale, ImportBudget* budget)
 {
-    return buildShapeInfo(readPaths(shape, epsilon, scale, budget), id);
+    return buildShapeInfo(readPaths(shape, epsilon, scale, budget), id, budget);
 }
 
 } // namespace extraSwf::swfDecoder

@@ -25,6 +25,9 @@ public:
     static constexpr int32_t maxCurvePoints = 10000;
     // A shape whose edges would flatten to more points is refused: its runs are held whole until a flush.
     static constexpr int64_t maxShapePoints = 1024 * 1024;
+    // A fill of more points is refused: degenerate contours (points on other edges) cost the tessellator
+    // the square of their length.
+    static constexpr int64_t maxFillPoints = 16 * 1024;
 
     // epsilon: simplification tolerance in twips (0 or less: none); scale: curve points per twip of chord.
     // The flattened points, and the points left after simplification, are spent on the budget when one is
@@ -36,8 +39,10 @@ public:
     static std::vector<GroupProxy> readPaths(const format::ShapeWithStyle& shape, double epsilon, double scale,
                                              ImportBudget* budget = nullptr);
     // Second stage: fills then strokes of every group, group by group. A style index past its array gives a
-    // transparent fill piece or no line, with one warning for the shape.
-    static std::shared_ptr<ShapeInfo> buildShapeInfo(const std::vector<GroupProxy>& groups, int32_t id);
+    // transparent fill piece or no line, with one warning for the shape. With a budget, the crossings of each
+    // fill's edges are counted on it before the fill is tessellated.
+    static std::shared_ptr<ShapeInfo> buildShapeInfo(const std::vector<GroupProxy>& groups, int32_t id,
+                                                     ImportBudget* budget = nullptr);
 
     static void addSegment(std::vector<Segment>& segments, Segment points, bool reverse, double epsilon);
     static void mergePaths(std::vector<Path>& paths);

@@ -122,7 +122,7 @@ void SwfImporter::processTag(const Tag& tag, Sprite& target, const ShapeCallback
             }
             else if constexpr (std::is_same_v<Body, RemoveObject2Tag>)
             {
-                spendDisplayListWork(target);
+                spendDisplayListWork(target, body.depth);
                 const int32_t id = target.removeAt(body.depth);
                 if (isMovieclip(id) || isButton(id))
                 {
@@ -147,11 +147,11 @@ void SwfImporter::commitFrame(Sprite& sprite, bool keep)
     }
 }
 
-void SwfImporter::spendDisplayListWork(const Sprite& sprite)
+void SwfImporter::spendDisplayListWork(const Sprite& sprite, int32_t depth)
 {
     if (sprite.currentFrame)
     {
-        mBudget.spend(ImportBudget::Cost::DisplayListWork, static_cast<int64_t>(sprite.currentFrame->shapeProxys.size()));
+        mBudget.spend(ImportBudget::Cost::DisplayListWork, static_cast<int64_t>(sprite.currentFrame->editCost(depth)));
     }
 }
 
@@ -165,7 +165,7 @@ void SwfImporter::placeObject(Sprite& target, const PlaceObject& record)
         target.addShape(place);
         return;
     }
-    spendDisplayListWork(target);
+    spendDisplayListWork(target, record.depth);
     if (isButton(*record.characterId))
     {
         target.addMovieclip(place, PlaceType::Button);
@@ -209,7 +209,7 @@ std::shared_ptr<Sprite> SwfImporter::getSprite(int32_t id) const
 void SwfImporter::placeButtonRecord(Sprite& sprite, const ButtonRecord& record)
 {
     auto place = buttonRecordToPlaceObject(record);
-    spendDisplayListWork(sprite);
+    spendDisplayListWork(sprite, record.placeDepth);
     if (isButton(record.characterId))
     {
         sprite.addMovieclip(place, PlaceType::Button);

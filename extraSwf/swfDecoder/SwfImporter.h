@@ -62,8 +62,8 @@ private:
     void placeButtonRecord(Sprite& sprite, const format::ButtonRecord& record);
     void commitFrame(Sprite& sprite, bool keep);
     void addSprite(const std::shared_ptr<Sprite>& sprite);
-    // Spends the instances of the display list that a placement or removal works on.
-    void spendDisplayListWork(const Sprite& sprite);
+    // Spends what a placement at or a removal from depth works on (Frame::editCost).
+    void spendDisplayListWork(const Sprite& sprite, int32_t depth);
 
     ImportBudget mBudget{0};
     // Lookups by id for every placement: the first timeline with each id, and the button ids.

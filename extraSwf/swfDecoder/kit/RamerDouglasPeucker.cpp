@@ -13,9 +13,9 @@ namespace extraSwf::swfDecoder::kit
 namespace
 {
 
-// Distances measured before splits move towards the middle: some passes per point and level of a balanced
-// split, more than smooth outlines, spirals or rows of bumps need.
-constexpr int64_t passesPerLevel = 8;
+// Distances measured before splits move towards the middle: passes per point and level of a balanced split,
+// more than the outlines of real shapes need.
+constexpr int64_t passesPerLevel = 2;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "extraSwf/swfDecoder/ShapeReader.h"
 
 #include "extraSwf/swfDecoder/format/RecordReader.h"
+#include "extraSwf/swfDecoder/kit/EdgeCrossings.h"
 #include "extraSwf/swfDecoder/kit/PolyTools.h"
 #include "extraSwf/swfDecoder/kit/RamerDouglasPeucker.h"
 #include "lang/Error.h"
@@ -283,6 +284,39 @@ TEST(ShapeReader, FlattenedPointsAreCountedAndBounded)
     std::vector<ShapeRecord> huge = {change({{0, 0}}, 1)};
     huge.insert(huge.end(), ShapeReader::maxShapePoints / perCurve + 1, longCurve);
     EXPECT_THROW(ShapeReader::readPaths(shapeOf(huge), 4.0, 0.1), lang::Error);
+}
+
+TEST(EdgeCrossings, CountsEdgesThatCrossInsideBoth)
+{
+    using kit::EdgeCrossings;
+    const std::vector<double> square = {0, 0, 10, 0, 10, 10, 0, 10};
+    const std::vector<double> bowtie = {0, 0, 10, 10, 10, 0, 0, 10};
+    const std::vector<double> pentagram = {0, 10, 6, -8, -9, 3, 9, 3, -6, -8};
+    // Shares the square's corner and runs along its edge: touching is no crossing.
+    const std::vector<double> touching = {10, 10, 20, 10, 20, 20};
+    const std::vector<double> across = {5, -5, 5, 15, 6, 15};
+    const int64_t many = 1000000;
+    EXPECT_EQ(EdgeCrossings::count({square}, many, many).crossings, 0);
+    EXPECT_EQ(EdgeCrossings::count({bowtie}, many, many).crossings, 1);
+    EXPECT_EQ(EdgeCrossings::count({pentagram}, many, many).crossings, 5);
+    EXPECT_EQ(EdgeCrossings::count({square, touching}, many, many).crossings, 0);
+    EXPECT_EQ(EdgeCrossings::count({square, across}, many, many).crossings, 4) << "two edges through two sides";
+    EXPECT_LE(EdgeCrossings::count({pentagram}, 1, many).crossings, 4) << "the count stops once past its limit";
+    EXPECT_LE(EdgeCrossings::count({pentagram}, many, 2).tests, 4);
+
+    // Through a budget, a fill whose edges cross more than it allows is refused before tessellation.
+    ImportBudget budget(100);
+    budget.spend(ImportBudget::Cost::EdgeCrossings, budget.limit(ImportBudget::Cost::EdgeCrossings) - 4);
+    std::vector<ShapeRecord> star = {change({{0, 10}}, 1)};
+    for (std::size_t i = 2; i < pentagram.size(); i += 2)
+    {
+        star.push_back(StraightEdgeRecord{static_cast<int32_t>(pentagram[i] - pentagram[i - 2]),
+                                          static_cast<int32_t>(pentagram[i + 1] - pentagram[i - 1])});
+    }
+    star.push_back(StraightEdgeRecord{static_cast<int32_t>(pentagram[0] - pentagram[8]),
+                                      static_cast<int32_t>(pentagram[1] - pentagram[9])});
+    star.push_back(EndShapeRecord{});
+    EXPECT_THROW(ShapeReader::readShapeTags(shapeOf(star), 1, 0.0, 0.1, &budget), lang::Error);
 }
 
 } // namespace
