@@ -4,6 +4,7 @@
 // callback, as the bake does), the settings are the level's (optimize 2.0, scale 0.1).
 //
 // Usage: bench_swf_hostile [part of a name]   (only the movies whose name holds it)
+//        bench_swf_hostile --write <folder>     (writes the movies there, as seeds for the fuzzer)
 
 #include "extraSwf/swfDecoder/SwfImporter.h"
 #include "lang/Error.h"
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -130,7 +133,8 @@ std::vector<Hostile> hostileMovies()
     {
         append(placements, placeObject2(depth, 1, std::nullopt));
     }
-    movies.push_back({"2,000 placements, 4,000 show-frames", movie(concat({placements, repeated(showFrame(), 4000)}), true)});
+    movies.push_back(
+        {"2,000 placements, 4,000 show-frames", movie(concat({placements, repeated(showFrame(), 4000)}), true)});
     movies.push_back({"1,000,000 show-frames", movie(repeated(showFrame(), 1000000), true)});
     Bytes ascending;
     Bytes descending;
@@ -141,11 +145,11 @@ std::vector<Hostile> hostileMovies()
     }
     movies.push_back({"30,000 ascending placements", movie(concat({ascending, showFrame()}), true)});
     movies.push_back({"30,000 descending placements", movie(concat({descending, showFrame()}), true)});
-    movies.push_back({"removing and placing below 10,000 instances",
-                      movie(concat({Bytes(ascending.begin(), ascending.begin() + ascending.size() / 3),
-                                    repeated(concat({removeObject2(1), placeObject2(1, 1, std::nullopt)}), 200000),
-                                    showFrame()}),
-                            true)});
+    movies.push_back(
+        {"removing and placing below 10,000 instances",
+         movie(concat({Bytes(ascending.begin(), ascending.begin() + ascending.size() / 3),
+                       repeated(concat({removeObject2(1), placeObject2(1, 1, std::nullopt)}), 200000), showFrame()}),
+               true)});
     Bytes clips;
     for (int32_t id = 1; id <= 10000; ++id)
     {
@@ -192,10 +196,26 @@ void importAndReport(const Bytes& file)
     std::fflush(stdout);
 }
 
+void writeAll(const std::filesystem::path& folder)
+{
+    int32_t index = 0;
+    for (const Hostile& hostile : hostileMovies())
+    {
+        std::ofstream out(folder / ("hostile-" + std::to_string(++index) + ".swf"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(hostile.file.data()),
+                  static_cast<std::streamsize>(hostile.file.size()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 2 && std::string(argv[1]) == "--write")
+    {
+        writeAll(argv[2]);
+        return 0;
+    }
     const std::string only = argc > 1 ? argv[1] : "";
     std::printf("import time, child's peak memory, outcome; every file must take under 1 s and 256 MiB\n");
     for (const Hostile& hostile : hostileMovies())

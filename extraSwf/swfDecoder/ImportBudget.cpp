@@ -11,9 +11,13 @@ namespace extraSwf::swfDecoder
 namespace
 {
 
-const char* const costNames[] = {"tags", "placed instances over all frames", "display-list work",
-                                 "flattened curve points", "points of the meshes",
-                                 "crossing edges in fills", "edge pairs compared in fills"};
+const char* const costNames[] = {"tags",
+                                 "placed instances over all frames",
+                                 "display-list work",
+                                 "flattened curve points",
+                                 "points of the meshes",
+                                 "crossing edges in fills",
+                                 "edge pairs compared in fills"};
 
 } // namespace
 
@@ -38,9 +42,8 @@ void ImportBudget::spend(Cost cost, int64_t amount)
     int64_t& total = mSpent[static_cast<std::size_t>(cost)];
     if (amount > limit(cost) - total)
     {
-        throw lang::Error(lang::cat("SWF import stopped: more than ", limit(cost), " ",
-                                    nameOf(cost), ", the limit for a file of ",
-                                    static_cast<int64_t>(mFileSize), " bytes"));
+        throw lang::Error(lang::cat("SWF import stopped: more than ", limit(cost), " ", nameOf(cost),
+                                    ", the limit for a file of ", static_cast<int64_t>(mFileSize), " bytes"));
     }
     total += amount;
 }

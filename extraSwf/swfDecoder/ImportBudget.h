@@ -37,8 +37,8 @@ public:
     // display-list work: some milliseconds a million; flattened points: a 3,000-shape movie of 400 KB
     // flattens to 2.9 million; mesh points: the tessellation costs about a microsecond each, a stroke quad
     // some 250 bytes; crossings: authoring tools draw fills whose edges never cross.
-    static constexpr int64_t allowances[] = {128 * 1024,       2 * 1024 * 1024, 64 * 1024 * 1024, 4 * 1024 * 1024,
-                                             256 * 1024,       16 * 1024,       64 * 1024 * 1024};
+    static constexpr int64_t allowances[] = {128 * 1024, 2 * 1024 * 1024, 64 * 1024 * 1024, 4 * 1024 * 1024,
+                                             256 * 1024, 16 * 1024,       64 * 1024 * 1024};
 
     explicit ImportBudget(std::size_t fileSize);
 

@@ -142,8 +142,8 @@ private:
         mFlattened += total;
         if (mFlattened > ShapeReader::maxShapePoints)
         {
-            throw lang::Error(lang::cat("SWF import stopped: a shape flattens to more than ", ShapeReader::maxShapePoints,
-                                        " points"));
+            throw lang::Error(lang::cat("SWF import stopped: a shape flattens to more than ",
+                                        ShapeReader::maxShapePoints, " points"));
         }
         if (mBudget != nullptr)
         {
@@ -253,8 +253,8 @@ struct Mesh
         }
         if (points > ShapeReader::maxFillPoints)
         {
-            throw lang::Error(lang::cat("SWF import stopped: a fill of more than ", ShapeReader::maxFillPoints,
-                                        " points"));
+            throw lang::Error(
+                lang::cat("SWF import stopped: a fill of more than ", ShapeReader::maxFillPoints, " points"));
         }
         spendCrossings(contours);
         kit::TessResult result = kit::Tess2::tesselate(contours);

@@ -143,7 +143,8 @@ void SwfImporter::commitFrame(Sprite& sprite, bool keep)
     sprite.commitFrame(keep);
     if (sprite.frames.size() > committed)
     {
-        mBudget.spend(ImportBudget::Cost::PlacedInstances, static_cast<int64_t>(sprite.frames.back()->shapeProxys.size()));
+        mBudget.spend(ImportBudget::Cost::PlacedInstances,
+                      static_cast<int64_t>(sprite.frames.back()->shapeProxys.size()));
     }
 }
 

@@ -127,8 +127,8 @@ KFile KFile::read(const std::vector<uint8_t>& bytes, const std::string& source)
     }
     if (plain && decompressed < size)
     {
-        throw lang::Error(lang::cat("Damaged .k file ", source, ": the payload holds ", decompressed, " of the ",
-                                    size, " bytes of a ", file.width, " x ", file.height, " picture"));
+        throw lang::Error(lang::cat("Damaged .k file ", source, ": the payload holds ", decompressed, " of the ", size,
+                                    " bytes of a ", file.width, " x ", file.height, " picture"));
     }
     file.data.resize(static_cast<size_t>(decompressed));
     return file;

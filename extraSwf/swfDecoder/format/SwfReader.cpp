@@ -256,8 +256,7 @@ Tag SwfReader::readTagAt(ByteReader& in, int32_t swfVersion, int32_t nesting, Im
     return tag;
 }
 
-TagBody SwfReader::readBody(ByteReader& body, int32_t code, int32_t swfVersion, int32_t nesting,
-                            ImportBudget* budget)
+TagBody SwfReader::readBody(ByteReader& body, int32_t code, int32_t swfVersion, int32_t nesting, ImportBudget* budget)
 {
     switch (code)
     {

@@ -42,8 +42,7 @@ public:
 private:
     static std::vector<Tag> readTagList(ByteReader& in, int32_t swfVersion, int32_t nesting, ImportBudget* budget);
     static Tag readTagAt(ByteReader& in, int32_t swfVersion, int32_t nesting, ImportBudget* budget);
-    static TagBody readBody(ByteReader& body, int32_t code, int32_t swfVersion, int32_t nesting,
-                            ImportBudget* budget);
+    static TagBody readBody(ByteReader& body, int32_t code, int32_t swfVersion, int32_t nesting, ImportBudget* budget);
 
     SwfHeader mHeader;
     std::vector<uint8_t> mInflated;
