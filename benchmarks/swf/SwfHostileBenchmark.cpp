@@ -151,19 +151,20 @@ std::vector<Hostile> hostileMovies()
                        repeated(concat({removeObject2(1), placeObject2(1, 1, std::nullopt)}), 200000), showFrame()}),
                true)});
     Bytes clips;
-    for (int32_t id = 1; id <= 10000; ++id)
+    for (int32_t id = 1; id <= 5000; ++id)
     {
         append(clips, defineSprite(id, 1, {showFrame()}));
     }
-    for (int32_t depth = 1; depth <= 10000; ++depth)
+    for (int32_t depth = 1; depth <= 5000; ++depth)
     {
         append(clips, placeObject2(depth, depth, std::nullopt));
     }
-    movies.push_back({"10,000 clips placed", movie(concat({clips, showFrame()}), true)});
+    movies.push_back({"5,000 clips placed", movie(concat({clips, showFrame()}), true)});
     movies.push_back({"400 longest curves in one shape", movie(edgeShape(1, longCurves(400)), false)});
     movies.push_back({"104 longest curves in one shape", movie(edgeShape(1, longCurves(104)), false)});
     movies.push_back({"5,000 zigzag arcs in one shape", movie(edgeShape(1, zigzagArcs(5000)), false)});
     movies.push_back({"2,400 zigzag arcs in one shape", movie(edgeShape(1, zigzagArcs(2400)), false)});
+    movies.push_back({"800 zigzag arcs in one shape", movie(edgeShape(1, zigzagArcs(800)), false)});
     movies.push_back({"100 shapes of 200 zigzag arcs", movie(repeated(edgeShape(1, zigzagArcs(200)), 100), true)});
     Bytes manyShapes;
     for (int32_t id = 1; id <= 2000; ++id)

@@ -33,12 +33,14 @@ public:
     };
 
     static constexpr std::size_t bytesPerGrant = 64 * 1024;
-    // Per grant. Tags: a real movie of 64 KiB holds some thousands; instances: 16 bytes each per frame;
-    // display-list work: some milliseconds a million; flattened points: a 3,000-shape movie of 400 KB
-    // flattens to 2.9 million; mesh points: the tessellation costs about a microsecond each, a stroke quad
-    // some 250 bytes; crossings: authoring tools draw fills whose edges never cross.
-    static constexpr int64_t allowances[] = {128 * 1024, 2 * 1024 * 1024, 64 * 1024 * 1024, 4 * 1024 * 1024,
-                                             256 * 1024, 16 * 1024,       64 * 1024 * 1024};
+    // Per grant, chosen so that a file of 64 KiB imports or is refused within a quarter of a second in a
+    // normal build (2 s with the sanitizers): tags: the game's densest movie holds 7,000 per 64 KiB;
+    // instances: 16 bytes each per frame; display-list work: some milliseconds a million; flattened points:
+    // the game's densest movie flattens to 880,000 per 64 KiB, a 3,000-shape movie of 400 KB to 2.9 million;
+    // mesh points: the tessellation costs about a microsecond each, a stroke quad some 250 bytes, the
+    // 3,000-shape movie keeps 310,000; crossings: authoring tools draw fills whose edges never cross.
+    static constexpr int64_t allowances[] = {32 * 1024,  512 * 1024, 8 * 1024 * 1024, 1024 * 1024,
+                                             128 * 1024, 16 * 1024,  16 * 1024 * 1024};
 
     explicit ImportBudget(std::size_t fileSize);
 

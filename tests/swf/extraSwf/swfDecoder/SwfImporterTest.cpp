@@ -208,14 +208,14 @@ TEST(SwfImporter, SmallFilesThatUnpackIntoHugeTimelinesAreStopped)
     using Cost = ImportBudget::Cost;
     Bytes placements;
     Bytes descending;
-    for (int32_t depth = 1; depth <= 12000; ++depth)
+    for (int32_t depth = 1; depth <= 6000; ++depth)
     {
         const Bytes ascending = placeObject2(depth, 1, std::nullopt);
         if (depth <= 2000)
         {
             placements.insert(placements.end(), ascending.begin(), ascending.end());
         }
-        const Bytes below = placeObject2(12001 - depth, 1, std::nullopt);
+        const Bytes below = placeObject2(6001 - depth, 1, std::nullopt);
         descending.insert(descending.end(), below.begin(), below.end());
     }
     const struct
@@ -224,8 +224,8 @@ TEST(SwfImporter, SmallFilesThatUnpackIntoHugeTimelinesAreStopped)
         Bytes tags;
         Cost cost;
     } cases[] = {
-        {"show-frames", repeated(showFrame(), 140000), Cost::Tags},
-        {"frames of many instances", concat({placements, repeated(showFrame(), 1100)}), Cost::PlacedInstances},
+        {"show-frames", repeated(showFrame(), 40000), Cost::Tags},
+        {"frames of many instances", concat({placements, repeated(showFrame(), 300)}), Cost::PlacedInstances},
         {"placements each below all others", descending, Cost::DisplayListWork},
     };
     for (const auto& c : cases)
