@@ -20,7 +20,8 @@ public:
         Tags,
         // Instances over all committed frames of all timelines: every frame is a full snapshot.
         PlacedInstances,
-        // Instances and child-clip entries that placements of characters and removals move or search.
+        // Instances and child-clip entries that placements of characters and removals move or search, and the
+        // hit-area ids searched for each shape.
         DisplayListWork,
         // Points that the shapes' edges and curves flatten to, before simplification.
         FlattenedPoints,
