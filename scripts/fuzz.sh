@@ -69,6 +69,9 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 export LD_PRELOAD=$(ls /usr/lib/*/dri/swrast_dri.so | head -n 1)
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# ASan keeps freed memory in a quarantine of 256 MiB by default, which would count against the 512 MiB an input
+# may take.
+export ASAN_OPTIONS="quarantine_size_mb=16"
 mkdir -p "$fuzzbuild/findings"
 status=0
 for target in "${targets[@]}"; do
