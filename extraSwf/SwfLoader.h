@@ -22,7 +22,7 @@ public:
     double scale;
 
     // Calls onDone once, before the blob is released and before it returns. A blob the catalogue lacks, or
-    // whose file is missing, raises an error naming it.
+    // whose file is missing, raises an error naming it; an error of the import names the movie.
     void load(std::function<void()> onDone) override;
     // Nothing: SwfDB::clear releases the movie.
     void unload() override {}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, ASan + UBSan) in their own build folder and runs each for the given
 # number of seconds (default 60), or the named ones only: scripts/fuzz.sh 3600 fuzz_swf fuzz_wav
-# Seeds come from the shared SWF samples and the generated assets in <build>/game (build the game first);
+# Seeds come from the shared SWF samples, the generated assets in <build>/game and the hostile movies of
+# <build>/benchmarks/swf/bench_swf_hostile (build them first);
 # each target's corpus grows in <fuzz build>/corpus/<target>, crashing inputs land in <fuzz build>/findings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,10 +19,12 @@ cmake -S "$root" -B "$fuzzbuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COM
     -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DZV_SANITIZE=ON -DZV_FUZZ=ON >/dev/null
 cmake --build "$fuzzbuild" -j "$(nproc)" --target "${targets[@]}"
 
-# Seeds: whole movies, and every single-tag sample wrapped into a one-frame movie of its version.
+# Seeds: whole movies, the hostile ones of the import benchmark (many placements over many frames, the longest
+# curves, zigzag arcs, crossing edges), and every single-tag sample wrapped into a one-frame movie of its version.
 seed_swf() {
     find "$samples/movies" -name '*.swf' -exec cp {} "$1" \; 2>/dev/null || true
     cp "$build"/game/*.swf "$1" 2>/dev/null || true
+    "$build/benchmarks/swf/bench_swf_hostile" --write "$1" >/dev/null 2>&1 || true
     python3 - "$samples/tags" "$1" <<'PY'
 import os, re, struct, sys
 tags, out = sys.argv[1], sys.argv[2]
@@ -50,14 +53,8 @@ seed() {
         fuzz_font) cp "$build"/game/*.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$dir" 2>/dev/null || true ;;
     esac
 }
-# Per input: at most 2 GiB and 10 s (30 s for pictures: a 12-byte header may ask for 1 GiB of zero pixels,
-# which the reader allows, and ASan takes seconds to fill and free); inputs up to the size of the larger seeds.
-time_limit() {
-    case $1 in
-        fuzz_kfile) echo 30 ;;
-        *) echo 10 ;;
-    esac
-}
+# Per input: at most 512 MiB and 2 s (the readers bound what a file may cost by its size); inputs up to the
+# size of the larger seeds.
 max_len() {
     case $1 in
         fuzz_swf) echo 65536 ;;
@@ -72,6 +69,9 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 export LD_PRELOAD=$(ls /usr/lib/*/dri/swrast_dri.so | head -n 1)
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# ASan keeps freed memory in a quarantine of 256 MiB by default, which would count against the 512 MiB an input
+# may take.
+export ASAN_OPTIONS="quarantine_size_mb=16"
 mkdir -p "$fuzzbuild/findings"
 status=0
 for target in "${targets[@]}"; do
@@ -79,8 +79,8 @@ for target in "${targets[@]}"; do
     seed "$target" "$seeds"
     mkdir -p "$corpus"
     echo "== $target: ${seconds} s"
-    if ! "$fuzzbuild/fuzzers/$target" "$corpus" "$seeds" -max_total_time="$seconds" -rss_limit_mb=2048 \
-        -malloc_limit_mb=2048 -timeout="$(time_limit "$target")" -max_len="$(max_len "$target")" -print_final_stats=1 \
+    if ! "$fuzzbuild/fuzzers/$target" "$corpus" "$seeds" -max_total_time="$seconds" -rss_limit_mb=512 \
+        -malloc_limit_mb=512 -timeout=2 -max_len="$(max_len "$target")" -print_final_stats=1 \
         -artifact_prefix="$fuzzbuild/findings/$target-" 2>"$fuzzbuild/$target.log"; then
         status=1
         tail -n 60 "$fuzzbuild/$target.log"

@@ -7,13 +7,26 @@
 namespace extraSwf::swfDecoder
 {
 
+namespace
+{
+
+// The first instance at or above depth; shapeProxys is in ascending depth.
+template <class Instances> auto firstAtOrAbove(Instances& instances, int32_t depth)
+{
+    return std::lower_bound(instances.begin(), instances.end(), depth,
+                            [](const auto& instance, int32_t value) { return instance->depth < value; });
+}
+
+} // namespace
+
 std::shared_ptr<Frame> Frame::clone() const
 {
     auto next = std::make_shared<Frame>();
     next->shapeProxys.reserve(shapeProxys.size());
     for (const auto& instance : shapeProxys)
     {
-        next->shapeProxys.push_back(instance->clone());
+        // Sharing what carries over unchanged keeps a frame that changes nothing to one pointer an instance.
+        next->shapeProxys.push_back(instance->equalsItsClone() ? instance : instance->clone());
     }
     next->currentMovieClips = currentMovieClips;
     return next;
@@ -21,8 +34,7 @@ std::shared_ptr<Frame> Frame::clone() const
 
 void Frame::addInstance(const std::shared_ptr<format::PlaceObject>& record, PlaceType type)
 {
-    auto at = std::find_if(shapeProxys.begin(), shapeProxys.end(),
-                           [&](const auto& instance) { return instance->depth >= record->depth; });
+    auto at = firstAtOrAbove(shapeProxys, record->depth);
     if (at == shapeProxys.end() || (*at)->depth > record->depth)
     {
         shapeProxys.insert(at, std::make_shared<PlaceDisplay>(record, type));
@@ -30,6 +42,11 @@ void Frame::addInstance(const std::shared_ptr<format::PlaceObject>& record, Plac
     }
     if (!record->characterId)
     {
+        // Only this frame holds the pointer when it made the instance; otherwise an earlier frame shares it.
+        if (at->use_count() > 1)
+        {
+            *at = std::make_shared<PlaceDisplay>(**at);
+        }
         (*at)->update(*record);
         return;
     }
@@ -47,16 +64,14 @@ void Frame::addInstance(const std::shared_ptr<format::PlaceObject>& record, Plac
 
 int32_t Frame::removeInstance(int32_t depth)
 {
-    for (auto it = shapeProxys.rbegin(); it != shapeProxys.rend(); ++it)
+    const auto at = firstAtOrAbove(shapeProxys, depth);
+    if (at == shapeProxys.end() || (*at)->depth != depth)
     {
-        if ((*it)->depth == depth)
-        {
-            const int32_t id = (*it)->id;
-            shapeProxys.erase(std::next(it).base());
-            return id;
-        }
+        throw lang::Error("cant remove instance");
     }
-    throw lang::Error("cant remove instance");
+    const int32_t id = (*at)->id;
+    shapeProxys.erase(at);
+    return id;
 }
 
 void Frame::addSprite(const format::PlaceObject& record, PlaceType type)
@@ -71,10 +86,21 @@ void Frame::removeSprite(int32_t id, int32_t depth)
     movieclipRemove.push_back(std::make_shared<MovieClipProxy>(id, depth, std::nullopt, std::nullopt));
     auto match = std::find_if(currentMovieClips.begin(), currentMovieClips.end(),
                               [&](const auto& entry) { return entry->depth == depth && entry->id == id; });
-    if (match != currentMovieClips.end())
+    if (match == currentMovieClips.end())
     {
-        currentMovieClips.erase(match);
+        return;
     }
+    // A clip placed and removed (or replaced) within this frame is no addition of it either.
+    std::erase(movieclipAdded, *match);
+    currentMovieClips.erase(match);
+}
+
+std::size_t Frame::editCost(int32_t depth) const
+{
+    const auto at = firstAtOrAbove(shapeProxys, depth);
+    const bool occupied = at != shapeProxys.end() && (*at)->depth == depth;
+    return static_cast<std::size_t>(shapeProxys.end() - at) +
+           (occupied ? currentMovieClips.size() + movieclipAdded.size() : 0);
 }
 
 void Frame::addLabel(const std::string& label)

@@ -19,8 +19,8 @@ namespace extraSwf::swfDecoder
 class Frame
 {
 public:
-    // The start of the next frame: clones of the instances, the same child-clip entries (shared, not
-    // copied), no additions, removals or labels.
+    // The start of the next frame: clones of the instances (an instance whose clone would equal it is
+    // shared), the same child-clip entries (shared, not copied), no additions, removals or labels.
     std::shared_ptr<Frame> clone() const;
     // Inserts by depth, or updates the instance at the record's depth. A record with a character id at an
     // occupied depth replaces the instance (taking its matrix when the record has none, which changes the
@@ -29,8 +29,13 @@ public:
     // Removes the instance at depth and returns its id; "cant remove instance" when there is none.
     int32_t removeInstance(int32_t depth);
     void addSprite(const format::PlaceObject& record, PlaceType type);
+    // Records the removal and takes the clip's entry out of `currentMovieClips`, and out of
+    // `movieclipAdded` when this frame placed it.
     void removeSprite(int32_t id, int32_t depth);
     void addLabel(const std::string& label);
+    // The instances and child-clip entries that a placement at or a removal from depth may move or search:
+    // those above the depth, and the child-clip lists when an instance is there to be replaced or removed.
+    std::size_t editCost(int32_t depth) const;
 
     std::vector<std::shared_ptr<PlaceDisplay>> shapeProxys;
     std::optional<std::vector<std::string>> labels;

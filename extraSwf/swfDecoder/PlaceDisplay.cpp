@@ -11,17 +11,24 @@ namespace
 const format::ColorTerms noAdd{0, 0, 0, 0};
 const format::ColorTerms noMultiply{256, 256, 256, 256};
 
+std::optional<format::ColorTerms> addOf(const format::PlaceObject& record)
+{
+    return record.colorTransform ? std::optional(record.colorTransform->add.value_or(noAdd)) : std::nullopt;
+}
+
+std::optional<format::ColorTerms> multiplyOf(const format::PlaceObject& record)
+{
+    return record.colorTransform ? std::optional(record.colorTransform->mult.value_or(noMultiply)) : std::nullopt;
+}
+
 } // namespace
 
 PlaceDisplay::PlaceDisplay(std::shared_ptr<const format::PlaceObject> record, PlaceType type_)
     : type(type_), tag(std::move(record))
 {
-    if (tag->colorTransform)
-    {
-        hasColorTransform = true;
-        colorAdd = tag->colorTransform->add.value_or(noAdd);
-        colorMultiply = tag->colorTransform->mult.value_or(noMultiply);
-    }
+    hasColorTransform = tag->colorTransform.has_value();
+    colorAdd = addOf(*tag);
+    colorMultiply = multiplyOf(*tag);
     blendMode = tag->blendMode.value_or(format::BlendMode::BNormal);
     depth = tag->depth;
     id = tag->characterId.value_or(0);
@@ -34,6 +41,13 @@ std::shared_ptr<PlaceDisplay> PlaceDisplay::clone() const
     auto copy = std::make_shared<PlaceDisplay>(tag, type);
     copy->matrix = matrix;
     return copy;
+}
+
+bool PlaceDisplay::equalsItsClone() const
+{
+    // Id, depth, name, type and blend mode always follow `tag`, and a clone copies the matrix; only an update
+    // whose colour transform lacks a part keeps this instance's term where a clone takes the default.
+    return colorAdd == addOf(*tag) && colorMultiply == multiplyOf(*tag);
 }
 
 void PlaceDisplay::update(const format::PlaceObject& record)

@@ -15,7 +15,8 @@ namespace extraSwf::swfDecoder
 
 // One placed character in one frame. `tag` is the record the instance was built from, kept up to date by
 // `update`; records are never changed once shared, `update` replaces `tag` by an updated copy, so the
-// instances of committed frames keep theirs.
+// instances of committed frames keep theirs. Frames share an instance that carries over unchanged; the
+// frame under construction copies a shared instance before it updates it.
 class PlaceDisplay
 {
 public:
@@ -24,6 +25,8 @@ public:
 
     // A new instance derived from `tag`, with a copy of this instance's matrix.
     std::shared_ptr<PlaceDisplay> clone() const;
+    // Whether clone() would give an instance equal to this one, so that the next frame may share it.
+    bool equalsItsClone() const;
     // Applies a modifying record (no character id); id, depth, name and type never change.
     void update(const format::PlaceObject& record);
 

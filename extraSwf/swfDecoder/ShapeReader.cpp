@@ -1,10 +1,12 @@
 #include "extraSwf/swfDecoder/ShapeReader.h"
 
+#include "extraSwf/swfDecoder/kit/EdgeCrossings.h"
 #include "extraSwf/swfDecoder/kit/PolyTools.h"
 #include "extraSwf/swfDecoder/kit/RamerDouglasPeucker.h"
 #include "extraSwf/swfDecoder/kit/Tess2.h"
 #include "kha/math/FastVector2.h"
 #include "lang/Error.h"
+#include "lang/Text.h"
 #include "lang/Trace.h"
 
 #include <algorithm>
@@ -41,7 +43,8 @@ Path& pathFor(std::vector<Path>& paths, std::vector<int32_t>& ids, int32_t style
 class Walk
 {
 public:
-    Walk(const format::ShapeWithStyle& shape, double epsilon, double scale) : mEpsilon(epsilon), mScale(scale)
+    Walk(const format::ShapeWithStyle& shape, double epsilon, double scale, ImportBudget* budget)
+        : mEpsilon(epsilon), mScale(scale), mBudget(budget)
     {
         GroupProxy& first = groups.emplace_back();
         first.fillStyles = &shape.fillStyles;
@@ -91,6 +94,7 @@ public:
 
     void operator()(const StraightEdgeRecord& edge)
     {
+        spend(1);
         mPen.x += edge.deltaX;
         mPen.y += edge.deltaY;
         append(mPen);
@@ -102,6 +106,7 @@ public:
         const Point control{p0.x + curve.controlDeltaX, p0.y + curve.controlDeltaY};
         const Point anchor{control.x + curve.anchorDeltaX, control.y + curve.anchorDeltaY};
         const int32_t n = ShapeReader::curvePointCount(p0, control, anchor, mScale);
+        spend(n + 1);
         for (int32_t i = 1; i <= n; ++i)
         {
             const double t = static_cast<double>(i) / (n + 2);
@@ -125,6 +130,26 @@ private:
         int32_t index = -1;
         std::optional<Segment> segment;
     };
+
+    // Counts the points an edge adds to every segment in progress, before they are made.
+    void spend(int64_t points)
+    {
+        int64_t total = 0;
+        for (const auto& slot : mSlots)
+        {
+            total += slot.index >= 1 && slot.segment ? points : 0;
+        }
+        mFlattened += total;
+        if (mFlattened > ShapeReader::maxShapePoints)
+        {
+            throw lang::Error(lang::cat("SWF import stopped: a shape flattens to more than ",
+                                        ShapeReader::maxShapePoints, " points"));
+        }
+        if (mBudget != nullptr)
+        {
+            mBudget->spend(ImportBudget::Cost::FlattenedPoints, total);
+        }
+    }
 
     void append(const Point& p)
     {
@@ -152,11 +177,17 @@ private:
                                : pathFor(group.lines, group.linesId, slot.index);
             ShapeReader::addSegment(path, std::move(*slot.segment), reverse[i], mEpsilon);
             slot.segment.reset();
+            if (mBudget != nullptr)
+            {
+                mBudget->spend(ImportBudget::Cost::MeshPoints, static_cast<int64_t>(path.back().size()));
+            }
         }
     }
 
     double mEpsilon;
     double mScale;
+    ImportBudget* mBudget;
+    int64_t mFlattened = 0;
     Point mPen;
     Slot mSlots[3];
 };
@@ -202,6 +233,7 @@ template <class Style> const Style* styleAt(const std::vector<Style>* styles, in
 // Accumulates the pieces of one shape.
 struct Mesh
 {
+    ImportBudget* budget = nullptr;
     std::vector<std::vector<double>> vertexs;
     std::vector<std::vector<int32_t>> indexes;
     std::vector<ColorType> colors;
@@ -213,10 +245,18 @@ struct Mesh
     {
         std::vector<std::vector<double>> contours;
         contours.reserve(path.size());
+        std::size_t points = 0;
         for (const Segment& segment : path)
         {
             contours.push_back(kit::PolyTools::toFloatArray(segment));
+            points += segment.size();
         }
+        if (points > ShapeReader::maxFillPoints)
+        {
+            throw lang::Error(
+                lang::cat("SWF import stopped: a fill of more than ", ShapeReader::maxFillPoints, " points"));
+        }
+        spendCrossings(contours);
         kit::TessResult result = kit::Tess2::tesselate(contours);
         vertexCount += static_cast<int64_t>(result.vertices.size() / 2);
         indexCount += static_cast<int64_t>(result.elements.size());
@@ -226,6 +266,19 @@ struct Mesh
     }
 
     void addStroke(const Segment& polyline, double hw, const ColorType& color);
+
+    void spendCrossings(const std::vector<std::vector<double>>& contours)
+    {
+        if (budget == nullptr)
+        {
+            return;
+        }
+        using Cost = ImportBudget::Cost;
+        const auto count = kit::EdgeCrossings::count(contours, budget->remaining(Cost::EdgeCrossings),
+                                                     budget->remaining(Cost::EdgeTests));
+        budget->spend(Cost::EdgeTests, count.tests);
+        budget->spend(Cost::EdgeCrossings, count.crossings);
+    }
 };
 
 // Repeated points have no direction; dropping them keeps NaN out of the quads and the joins.
@@ -419,9 +472,10 @@ void ShapeReader::mergePaths(std::vector<Path>& paths)
     }
 }
 
-std::vector<GroupProxy> ShapeReader::readPaths(const format::ShapeWithStyle& shape, double epsilon, double scale)
+std::vector<GroupProxy> ShapeReader::readPaths(const format::ShapeWithStyle& shape, double epsilon, double scale,
+                                               ImportBudget* budget)
 {
-    Walk walk(shape, epsilon, scale);
+    Walk walk(shape, epsilon, scale, budget);
     for (const format::ShapeRecord& record : shape.shapeRecords)
     {
         std::visit(walk, record);
@@ -434,9 +488,11 @@ std::vector<GroupProxy> ShapeReader::readPaths(const format::ShapeWithStyle& sha
     return std::move(walk.groups);
 }
 
-std::shared_ptr<ShapeInfo> ShapeReader::buildShapeInfo(const std::vector<GroupProxy>& groups, int32_t id)
+std::shared_ptr<ShapeInfo> ShapeReader::buildShapeInfo(const std::vector<GroupProxy>& groups, int32_t id,
+                                                       ImportBudget* budget)
 {
     Mesh mesh;
+    mesh.budget = budget;
     for (const GroupProxy& group : groups)
     {
         for (std::size_t i = 0; i < group.paths.size(); ++i)
@@ -471,9 +527,9 @@ std::shared_ptr<ShapeInfo> ShapeReader::buildShapeInfo(const std::vector<GroupPr
 }
 
 std::shared_ptr<ShapeInfo> ShapeReader::readShapeTags(const format::ShapeWithStyle& shape, int32_t id, double epsilon,
-                                                      double scale)
+                                                      double scale, ImportBudget* budget)
 {
-    return buildShapeInfo(readPaths(shape, epsilon, scale), id);
+    return buildShapeInfo(readPaths(shape, epsilon, scale, budget), id, budget);
 }
 
 } // namespace extraSwf::swfDecoder

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extraSwf/swfDecoder/GroupProxy.h"
+#include "extraSwf/swfDecoder/ImportBudget.h"
 #include "extraSwf/swfDecoder/ShapeInfo.h"
 #include "extraSwf/swfDecoder/format/ShapeRecords.h"
 #include "extraSwf/swfDecoder/kit/Point.h"
@@ -22,16 +23,26 @@ class ShapeReader
 public:
     // At most this many points are put between a curve's ends.
     static constexpr int32_t maxCurvePoints = 10000;
+    // A shape whose edges would flatten to more points is refused: its runs are held whole until a flush.
+    static constexpr int64_t maxShapePoints = 256 * 1024;
+    // A fill of more points is refused: degenerate contours (points on other edges) cost the tessellator
+    // the square of their length.
+    static constexpr int64_t maxFillPoints = 4 * 1024;
 
     // epsilon: simplification tolerance in twips (0 or less: none); scale: curve points per twip of chord.
+    // The flattened points, and the points left after simplification, are spent on the budget when one is
+    // given.
     static std::shared_ptr<ShapeInfo> readShapeTags(const format::ShapeWithStyle& shape, int32_t id, double epsilon,
-                                                    double scale);
+                                                    double scale, ImportBudget* budget = nullptr);
 
     // First stage: the merged style groups. The groups point at the shape's style arrays.
-    static std::vector<GroupProxy> readPaths(const format::ShapeWithStyle& shape, double epsilon, double scale);
+    static std::vector<GroupProxy> readPaths(const format::ShapeWithStyle& shape, double epsilon, double scale,
+                                             ImportBudget* budget = nullptr);
     // Second stage: fills then strokes of every group, group by group. A style index past its array gives a
-    // transparent fill piece or no line, with one warning for the shape.
-    static std::shared_ptr<ShapeInfo> buildShapeInfo(const std::vector<GroupProxy>& groups, int32_t id);
+    // transparent fill piece or no line, with one warning for the shape. With a budget, the crossings of each
+    // fill's edges are counted on it before the fill is tessellated.
+    static std::shared_ptr<ShapeInfo> buildShapeInfo(const std::vector<GroupProxy>& groups, int32_t id,
+                                                     ImportBudget* budget = nullptr);
 
     static void addSegment(std::vector<Segment>& segments, Segment points, bool reverse, double epsilon);
     static void mergePaths(std::vector<Path>& paths);

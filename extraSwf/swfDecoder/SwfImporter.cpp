@@ -20,12 +20,13 @@ void SwfImporter::decode(std::span<const uint8_t> bytes, double epsilon_, double
     }
     epsilon = epsilon_;
     scale = scale_;
+    mBudget = ImportBudget(bytes.size());
     SwfReader reader(bytes);
     FPS = reader.header().frameRate;
-    const std::vector<Tag> tags = reader.readTags();
+    const std::vector<Tag> tags = reader.readTags(&mBudget);
     auto main = std::make_shared<Sprite>();
     main->id = -1;
-    sprites.push_back(main);
+    addSprite(main);
     for (const Tag& tag : tags)
     {
         processButtonAndSpriteDefinitions(tag);
@@ -50,6 +51,7 @@ void SwfImporter::processButtonAndSpriteDefinitions(const Tag& tag)
             }
         }
         buttonIds.push_back(button->buttonId);
+        mButtonIds.insert(button->buttonId);
     }
     else if (const auto* definition = std::get_if<DefineSpriteTag>(&tag.body))
     {
@@ -59,13 +61,13 @@ void SwfImporter::processButtonAndSpriteDefinitions(const Tag& tag)
         {
             processButtonAndSpriteDefinitions(control);
         }
-        sprites.push_back(sprite);
+        addSprite(sprite);
     }
 }
 
 void SwfImporter::defineShape(const DefineShapeTag& tag, const ShapeCallback& onShape)
 {
-    std::shared_ptr<ShapeInfo> info = ShapeReader::readShapeTags(tag.shapes, tag.shapeId, epsilon, scale);
+    std::shared_ptr<ShapeInfo> info = ShapeReader::readShapeTags(tag.shapes, tag.shapeId, epsilon, scale, &mBudget);
     info->bounds = tag.shapeBounds;
     if (onShape)
     {
@@ -75,6 +77,11 @@ void SwfImporter::defineShape(const DefineShapeTag& tag, const ShapeCallback& on
     {
         shapes.push_back(info);
     }
+    if (shapesNeeded.empty())
+    {
+        return;
+    }
+    mBudget.spend(ImportBudget::Cost::DisplayListWork, static_cast<int64_t>(shapesNeeded.size()));
     auto needed = std::find(shapesNeeded.begin(), shapesNeeded.end(), tag.shapeId);
     if (needed != shapesNeeded.end())
     {
@@ -91,7 +98,7 @@ void SwfImporter::processTag(const Tag& tag, Sprite& target, const ShapeCallback
             using Body = std::decay_t<decltype(body)>;
             if constexpr (std::is_same_v<Body, ShowFrameTag>)
             {
-                target.commitFrame(true);
+                commitFrame(target, true);
             }
             else if constexpr (std::is_same_v<Body, DefineShapeTag>)
             {
@@ -99,7 +106,7 @@ void SwfImporter::processTag(const Tag& tag, Sprite& target, const ShapeCallback
             }
             else if constexpr (std::is_same_v<Body, DefineButton2Tag>)
             {
-                sprites.push_back(buttonToSprite(body.buttonId, body.characters));
+                addSprite(buttonToSprite(body.buttonId, body.characters));
             }
             else if constexpr (std::is_same_v<Body, DefineSpriteTag>)
             {
@@ -115,6 +122,7 @@ void SwfImporter::processTag(const Tag& tag, Sprite& target, const ShapeCallback
             }
             else if constexpr (std::is_same_v<Body, RemoveObject2Tag>)
             {
+                spendDisplayListWork(target, body.depth);
                 const int32_t id = target.removeAt(body.depth);
                 if (isMovieclip(id) || isButton(id))
                 {
@@ -129,16 +137,41 @@ void SwfImporter::processTag(const Tag& tag, Sprite& target, const ShapeCallback
         tag.body);
 }
 
+void SwfImporter::commitFrame(Sprite& sprite, bool keep)
+{
+    const std::size_t committed = sprite.frames.size();
+    sprite.commitFrame(keep);
+    if (sprite.frames.size() > committed)
+    {
+        mBudget.spend(ImportBudget::Cost::PlacedInstances,
+                      static_cast<int64_t>(sprite.frames.back()->shapeProxys.size()));
+    }
+}
+
+void SwfImporter::spendDisplayListWork(const Sprite& sprite, int32_t depth)
+{
+    if (sprite.currentFrame)
+    {
+        mBudget.spend(ImportBudget::Cost::DisplayListWork, static_cast<int64_t>(sprite.currentFrame->editCost(depth)));
+    }
+}
+
 void SwfImporter::placeObject(Sprite& target, const PlaceObject& record)
 {
     // Each placement gets its own copy: the timeline may complete it (a replacement takes the old matrix).
     auto place = std::make_shared<PlaceObject>(record);
-    const int32_t id = record.characterId.value_or(0);
-    if (isButton(id))
+    // A record without a character modifies the instance at its depth, whatever that instance is.
+    if (!record.characterId)
+    {
+        target.addShape(place);
+        return;
+    }
+    spendDisplayListWork(target, record.depth);
+    if (isButton(*record.characterId))
     {
         target.addMovieclip(place, PlaceType::Button);
     }
-    else if (isMovieclip(id))
+    else if (isMovieclip(*record.characterId))
     {
         target.addMovieclip(place, PlaceType::Sprite);
     }
@@ -148,29 +181,36 @@ void SwfImporter::placeObject(Sprite& target, const PlaceObject& record)
     }
 }
 
+void SwfImporter::addSprite(const std::shared_ptr<Sprite>& sprite)
+{
+    sprites.push_back(sprite);
+    mSpritesById.emplace(sprite->id, sprite);
+}
+
 bool SwfImporter::isMovieclip(int32_t id) const
 {
-    return std::any_of(sprites.begin(), sprites.end(), [&](const auto& sprite) { return sprite->id == id; });
+    return mSpritesById.contains(id);
 }
 
 bool SwfImporter::isButton(int32_t id) const
 {
-    return std::find(buttonIds.begin(), buttonIds.end(), id) != buttonIds.end();
+    return mButtonIds.contains(id);
 }
 
 std::shared_ptr<Sprite> SwfImporter::getSprite(int32_t id) const
 {
-    auto found = std::find_if(sprites.begin(), sprites.end(), [&](const auto& sprite) { return sprite->id == id; });
-    if (found == sprites.end())
+    const auto found = mSpritesById.find(id);
+    if (found == mSpritesById.end())
     {
         throw lang::Error("swf reading error");
     }
-    return *found;
+    return found->second;
 }
 
 void SwfImporter::placeButtonRecord(Sprite& sprite, const ButtonRecord& record)
 {
     auto place = buttonRecordToPlaceObject(record);
+    spendDisplayListWork(sprite, record.placeDepth);
     if (isButton(record.characterId))
     {
         sprite.addMovieclip(place, PlaceType::Button);
@@ -200,7 +240,7 @@ std::shared_ptr<Sprite> SwfImporter::buttonToSprite(int32_t id, const std::vecto
                 placeButtonRecord(*sprite, record);
             }
         }
-        sprite->commitFrame(false);
+        commitFrame(*sprite, false);
     }
     return sprite;
 }

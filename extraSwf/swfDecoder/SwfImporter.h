@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraSwf/swfDecoder/ImportBudget.h"
 #include "extraSwf/swfDecoder/ShapeInfo.h"
 #include "extraSwf/swfDecoder/Sprite.h"
 #include "extraSwf/swfDecoder/format/ButtonRecord.h"
@@ -10,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace extraSwf::swfDecoder
@@ -26,7 +29,8 @@ public:
     using ShapeCallback = std::function<void(const std::shared_ptr<ShapeInfo>&)>;
 
     // Runs the whole import, then calls onFinish (required) once with the importer. With onShape every
-    // shape is handed over right after its conversion and `shapes` stays empty.
+    // shape is handed over right after its conversion and `shapes` stays empty. The import spends on a
+    // budget sized by the file (ImportBudget) and stops with an error where it would pass a limit.
     void decode(std::span<const uint8_t> bytes, double epsilon_, double scale_, const FinishCallback& onFinish,
                 const ShapeCallback& onShape = nullptr);
 
@@ -56,6 +60,15 @@ public:
 private:
     void defineShape(const format::DefineShapeTag& tag, const ShapeCallback& onShape);
     void placeButtonRecord(Sprite& sprite, const format::ButtonRecord& record);
+    void commitFrame(Sprite& sprite, bool keep);
+    void addSprite(const std::shared_ptr<Sprite>& sprite);
+    // Spends what a placement at or a removal from depth works on (Frame::editCost).
+    void spendDisplayListWork(const Sprite& sprite, int32_t depth);
+
+    ImportBudget mBudget{0};
+    // Lookups by id for every placement: the first timeline with each id, and the button ids.
+    std::unordered_map<int32_t, std::shared_ptr<Sprite>> mSpritesById;
+    std::unordered_set<int32_t> mButtonIds;
 };
 
 } // namespace extraSwf::swfDecoder

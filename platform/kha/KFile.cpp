@@ -103,29 +103,34 @@ KFile KFile::read(const std::vector<uint8_t>& bytes, const std::string& source)
         throw lang::Error(lang::cat("Invalid .k file ", source, ": picture size ", file.width, " x ", file.height,
                                     " needs ", size, " bytes"));
     }
-    size_t payloadSize = bytes.size() - headerSize;
-    auto capacity = static_cast<size_t>(size);
-    // Zero-filled, so a short or broken payload leaves transparent black, never stale memory.
-    file.data.assign(capacity, 0);
+    const auto payloadSize = static_cast<int64_t>(bytes.size() - headerSize);
+    // Nothing is reserved for bytes the payload cannot yield: the plain formats must fill the whole picture,
+    // the compressed ones are sized by what they yield.
+    const int64_t yieldable = std::min(size, payloadSize * maxExpansion);
+    const bool plain = file.format == Format::RGBA32 || file.format == Format::RGBA128;
+    if (plain && yieldable < size)
+    {
+        throw lang::Error(lang::cat("Damaged .k file ", source, ": ", payloadSize, " bytes of LZ4 cannot hold the ",
+                                    size, " bytes of a ", file.width, " x ", file.height, " picture"));
+    }
+    file.data.resize(static_cast<size_t>(yieldable));
     int decompressed = -1;
-    if (payloadSize <= static_cast<size_t>(std::numeric_limits<int>::max()) &&
-        capacity <= static_cast<size_t>(std::numeric_limits<int>::max()))
+    if (payloadSize <= std::numeric_limits<int>::max() && yieldable <= std::numeric_limits<int>::max())
     {
         decompressed = LZ4_decompress_safe(reinterpret_cast<const char*>(bytes.data() + headerSize),
                                            reinterpret_cast<char*>(file.data.data()), static_cast<int>(payloadSize),
-                                           static_cast<int>(capacity));
+                                           static_cast<int>(yieldable));
     }
     if (decompressed < 0)
     {
-        lang::trace(lang::cat("Invalid LZ4 payload in .k file ", source, "."));
-        // The decoder may have written part of the buffer before failing; what it left is not pixel data.
-        std::fill(file.data.begin(), file.data.end(), uint8_t{0});
-        decompressed = 0;
+        throw lang::Error(lang::cat("Damaged .k file ", source, ": the payload is not a valid LZ4 block"));
     }
-    if (file.format == Format::ASTC || file.format == Format::DXT5)
+    if (plain && decompressed < size)
     {
-        file.data.resize(static_cast<size_t>(decompressed));
+        throw lang::Error(lang::cat("Damaged .k file ", source, ": the payload holds ", decompressed, " of the ", size,
+                                    " bytes of a ", file.width, " x ", file.height, " picture"));
     }
+    file.data.resize(static_cast<size_t>(decompressed));
     return file;
 }
 

@@ -28,11 +28,15 @@ public:
     // Pictures above this many pixels a side, or whose pixel data would exceed maxBytes, are refused.
     static constexpr int32_t maxSide = 16384;
     static constexpr int64_t maxBytes = int64_t{16384} * 16384 * 4;
+    // An LZ4 block yields less than this many bytes for each of its own.
+    static constexpr int64_t maxExpansion = 255;
 
     // Reads a whole file. Raises an error naming the source when the header is truncated or the size is
     // not positive or too large (checked before anything is allocated). An unknown code logs "Unknown fourcc in .k
-    // file." and gives no data. A payload that is not valid LZ4 or decompresses short leaves the rest of the pixels
-    // zero (for the compressed formats, data holds what the decompression yielded).
+    // file." and gives no data. A damaged payload raises an error naming the source: for the plain formats one
+    // too short to hold the picture (checked before the buffer is reserved) or that decompresses to fewer
+    // bytes than the picture needs, and for every format one that is not a valid LZ4 block. The compressed
+    // formats keep the length the decompression yields.
     static KFile read(const std::vector<uint8_t>& bytes, const std::string& source);
 
     int32_t width = 0;

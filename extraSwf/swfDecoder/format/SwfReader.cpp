@@ -1,5 +1,6 @@
 #include "extraSwf/swfDecoder/format/SwfReader.h"
 
+#include "extraSwf/swfDecoder/ImportBudget.h"
 #include "extraSwf/swfDecoder/format/Inflate.h"
 #include "extraSwf/swfDecoder/format/RecordReader.h"
 #include "lang/Error.h"
@@ -194,17 +195,17 @@ SwfReader::SwfReader(std::span<const uint8_t> bytes) : mTags(bytes.subspan(0, 0)
     mTags = ByteReader(body.subspan(rest.position()), "SWF tags");
 }
 
-std::vector<Tag> SwfReader::readTags()
+std::vector<Tag> SwfReader::readTags(ImportBudget* budget)
 {
-    return readTagList(mTags, mHeader.version, 0);
+    return readTagList(mTags, mHeader.version, 0, budget);
 }
 
 Tag SwfReader::readTag(ByteReader& in, int32_t swfVersion)
 {
-    return readTagAt(in, swfVersion, 0);
+    return readTagAt(in, swfVersion, 0, nullptr);
 }
 
-std::vector<Tag> SwfReader::readTagList(ByteReader& in, int32_t swfVersion, int32_t nesting)
+std::vector<Tag> SwfReader::readTagList(ByteReader& in, int32_t swfVersion, int32_t nesting, ImportBudget* budget)
 {
     std::vector<Tag> tags;
     for (;;)
@@ -213,7 +214,11 @@ std::vector<Tag> SwfReader::readTagList(ByteReader& in, int32_t swfVersion, int3
         {
             in.fail("the tag list ends without an End tag");
         }
-        Tag tag = readTagAt(in, swfVersion, nesting);
+        if (budget != nullptr)
+        {
+            budget->spend(ImportBudget::Cost::Tags, 1);
+        }
+        Tag tag = readTagAt(in, swfVersion, nesting, budget);
         if (tag.code == TagCode::End)
         {
             return tags;
@@ -222,7 +227,7 @@ std::vector<Tag> SwfReader::readTagList(ByteReader& in, int32_t swfVersion, int3
     }
 }
 
-Tag SwfReader::readTagAt(ByteReader& in, int32_t swfVersion, int32_t nesting)
+Tag SwfReader::readTagAt(ByteReader& in, int32_t swfVersion, int32_t nesting, ImportBudget* budget)
 {
     const std::size_t offset = in.position();
     const uint16_t codeAndLength = in.u16();
@@ -241,7 +246,7 @@ Tag SwfReader::readTagAt(ByteReader& in, int32_t swfVersion, int32_t nesting)
     ByteReader body = in.sub(tag.length, "SWF " + tagName(tag.code));
     try
     {
-        tag.body = readBody(body, tag.code, swfVersion, nesting);
+        tag.body = readBody(body, tag.code, swfVersion, nesting, budget);
     }
     catch (const lang::Error& error)
     {
@@ -251,7 +256,7 @@ Tag SwfReader::readTagAt(ByteReader& in, int32_t swfVersion, int32_t nesting)
     return tag;
 }
 
-TagBody SwfReader::readBody(ByteReader& body, int32_t code, int32_t swfVersion, int32_t nesting)
+TagBody SwfReader::readBody(ByteReader& body, int32_t code, int32_t swfVersion, int32_t nesting, ImportBudget* budget)
 {
     switch (code)
     {
@@ -274,7 +279,7 @@ TagBody SwfReader::readBody(ByteReader& body, int32_t code, int32_t swfVersion, 
         sprite.spriteId = body.u16();
         sprite.frameCount = body.u16();
         ByteReader control(body.bytes(body.remaining()), "SWF DefineSprite " + std::to_string(sprite.spriteId));
-        sprite.controlTags = readTagList(control, swfVersion, nesting + 1);
+        sprite.controlTags = readTagList(control, swfVersion, nesting + 1, budget);
         return sprite;
     }
     case TagCode::PlaceObject2:

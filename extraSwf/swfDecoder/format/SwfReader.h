@@ -9,6 +9,11 @@
 #include <span>
 #include <vector>
 
+namespace extraSwf::swfDecoder
+{
+class ImportBudget;
+}
+
 namespace extraSwf::swfDecoder::format
 {
 
@@ -26,17 +31,18 @@ public:
     explicit SwfReader(std::span<const uint8_t> bytes);
 
     const SwfHeader& header() const { return mHeader; }
-    // The tags in file order, the End tag excluded; raises an error when the End tag is missing.
-    std::vector<Tag> readTags();
+    // The tags in file order, the End tag excluded; raises an error when the End tag is missing. With a
+    // budget, every tag (those inside clips included) is spent on it as it is read.
+    std::vector<Tag> readTags(ImportBudget* budget = nullptr);
 
     // Parses one tag (header included) as it stands in a movie of the given version; for tests of
     // single tags.
     static Tag readTag(ByteReader& in, int32_t swfVersion);
 
 private:
-    static std::vector<Tag> readTagList(ByteReader& in, int32_t swfVersion, int32_t nesting);
-    static Tag readTagAt(ByteReader& in, int32_t swfVersion, int32_t nesting);
-    static TagBody readBody(ByteReader& body, int32_t code, int32_t swfVersion, int32_t nesting);
+    static std::vector<Tag> readTagList(ByteReader& in, int32_t swfVersion, int32_t nesting, ImportBudget* budget);
+    static Tag readTagAt(ByteReader& in, int32_t swfVersion, int32_t nesting, ImportBudget* budget);
+    static TagBody readBody(ByteReader& body, int32_t code, int32_t swfVersion, int32_t nesting, ImportBudget* budget);
 
     SwfHeader mHeader;
     std::vector<uint8_t> mInflated;

@@ -2,11 +2,22 @@
 
 #include "extraSwf/swfDecoder/kit/PolyTools.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace extraSwf::swfDecoder::kit
 {
+
+namespace
+{
+
+// Distances measured before splits move towards the middle: passes per point and level of a balanced split,
+// more than the outlines of real shapes need.
+constexpr int64_t passesPerLevel = 2;
+
+} // namespace
 
 std::vector<Point> RamerDouglasPeucker::simplify(const std::vector<Point>& points, double epsilon)
 {
@@ -19,6 +30,12 @@ std::vector<Point> RamerDouglasPeucker::simplify(const std::vector<Point>& point
     std::vector<bool> keep(points.size(), false);
     keep.front() = true;
     keep.back() = true;
+    // Splitting at the farthest point can peel one point a pass (a row of equal arcs keeps the first of its
+    // equal maxima), which costs the square of the length. Past a budget that input of real shapes does not
+    // reach, a split within the outer quarters of its range moves to the middle: every range then shrinks by
+    // a quarter a level. The result stays a simplification within epsilon, with some more points kept.
+    const auto n = static_cast<int64_t>(points.size());
+    int64_t budget = passesPerLevel * n * std::bit_width(static_cast<uint64_t>(n));
     std::vector<std::pair<std::size_t, std::size_t>> ranges{{0, points.size() - 1}};
     while (!ranges.empty())
     {
@@ -35,8 +52,14 @@ std::vector<Point> RamerDouglasPeucker::simplify(const std::vector<Point>& point
                 index = i;
             }
         }
+        budget -= static_cast<int64_t>(last - first);
         if (index != first && farthest > limit)
         {
+            const std::size_t quarter = (last - first) / 4;
+            if (budget < 0 && (index - first < quarter || last - index < quarter))
+            {
+                index = first + (last - first) / 2;
+            }
             keep[index] = true;
             ranges.emplace_back(first, index);
             ranges.emplace_back(index, last);

@@ -67,8 +67,6 @@ TEST(KFile, EachCodeSizesItsBuffer)
         {"DXT5", 5, 5, 64, KFile::Format::DXT5, 64},
         {"DXT5", 8, 8, 16, KFile::Format::DXT5, 16},
         {"ASTC", 5, 5, 64, KFile::Format::ASTC, 64},
-        // A short payload: the rest of an RGBA picture stays zero.
-        {"LZ4 ", 4, 4, 10, KFile::Format::RGBA32, 64},
     };
     for (const Case& c : cases)
     {
@@ -79,7 +77,7 @@ TEST(KFile, EachCodeSizesItsBuffer)
         ASSERT_EQ(picture.data.size(), c.expected);
         for (size_t index = 0; index < picture.data.size(); ++index)
         {
-            ASSERT_EQ(picture.data[index], index < c.payload ? 0xAB : 0) << index;
+            ASSERT_EQ(picture.data[index], 0xAB) << index;
         }
     }
 }
@@ -91,21 +89,6 @@ TEST(KFile, UnknownCodeIsLoggedAndGivesNoPixels)
     EXPECT_EQ(picture.format, KFile::Format::None);
     EXPECT_TRUE(picture.data.empty());
     EXPECT_EQ(trace.lines, std::vector<std::string>{"Unknown fourcc in .k file."});
-}
-
-TEST(KFile, BrokenPayloadLeavesTransparentBlack)
-{
-    TraceCapture trace;
-    std::vector<uint8_t> file = kit::kHeader(4, 4, "LZ4 ");
-    // A token promising a literal run far longer than the bytes that follow.
-    file.insert(file.end(), {0xF0, 0xFF, 0xFF, 0x10, 0x20});
-    KFile picture = KFile::read(file, "broken.k");
-    EXPECT_EQ(picture.data, std::vector<uint8_t>(64, 0));
-    ASSERT_EQ(trace.lines.size(), 1u);
-    EXPECT_NE(trace.lines[0].find("broken.k"), std::string::npos);
-
-    KFile empty = KFile::read(kit::kHeader(1, 1, "LZ4 "), "empty.k");
-    EXPECT_EQ(empty.data, std::vector<uint8_t>(4, 0));
 }
 
 TEST(KFile, BadHeadersRaiseErrorsNamingTheFile)
@@ -131,6 +114,41 @@ TEST(KFile, BadHeadersRaiseErrorsNamingTheFile)
         std::string message = kit::errorOf([&] { KFile::read(c.bytes, "bad.k"); });
         EXPECT_NE(message.find("bad.k"), std::string::npos) << message;
     }
+}
+
+TEST(KFile, DamagedPayloadsRaiseErrorsNamingTheFile)
+{
+    struct Case
+    {
+        std::string name;
+        std::vector<uint8_t> bytes;
+    };
+    // A token promising a literal run far longer than the bytes that follow.
+    const std::vector<uint8_t> notLz4 = {0xF0, 0xFF, 0xFF, 0x10, 0x20};
+    std::vector<uint8_t> broken = kit::kHeader(4, 4, "LZ4 ");
+    broken.insert(broken.end(), notLz4.begin(), notLz4.end());
+    std::vector<uint8_t> brokenBlocks = kit::kHeader(4, 4, "DXT5");
+    brokenBlocks.insert(brokenBlocks.end(), notLz4.begin(), notLz4.end());
+    // 64 bytes of LZ4 hold at most some 16 KB: far from the gigabyte this header states.
+    std::vector<uint8_t> huge = kit::kHeader(KFile::maxSide, KFile::maxSide, "LZ4 ");
+    huge.resize(huge.size() + 64, 0);
+    const Case cases[] = {
+        {"a gigabyte picture from 64 bytes", huge},
+        {"no payload", kit::kHeader(1, 1, "LZ4 ")},
+        {"decompresses to fewer bytes than the picture", kit::kFile(4, 4, "LZ4 ", std::vector<uint8_t>(63, 1))},
+        {"float pixels short by one byte", kit::kFile(1, 2, "LZ4F", std::vector<uint8_t>(31, 1))},
+        {"not an LZ4 block", broken},
+        {"compressed blocks that are not LZ4", brokenBlocks},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string message = kit::errorOf([&] { KFile::read(c.bytes, "damaged.k"); });
+        EXPECT_NE(message.find("damaged.k"), std::string::npos) << message;
+    }
+    // A payload of exactly the picture it states still loads, the compressed formats from what they yield.
+    EXPECT_EQ(KFile::read(kit::kFile(4, 4, "LZ4 ", std::vector<uint8_t>(64, 1)), "full.k").data.size(), 64u);
+    EXPECT_EQ(KFile::read(kit::kFile(64, 64, "DXT5", std::vector<uint8_t>(10, 1)), "small.k").data.size(), 10u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "extraSwf/SwfLoader.h"
 #include "kha/Assets.h"
 #include "kit/Errors.h"
+#include "lang/Error.h"
 
 #include <cstdio>
 #include <fstream>
@@ -78,4 +79,22 @@ TEST_F(SwfLoading, MissingMovieIsAnErrorNamingIt)
     SwfLoader unknown("nowhere_swf");
     EXPECT_NE(std::string::npos, kit::errorOf([&] { unknown.load([] {}); }).find("nowhere_swf"));
     EXPECT_TRUE(SwfDB::get_i()->animations.empty());
+}
+
+TEST_F(SwfLoading, ImportErrorsNameTheMovieAndNothingIsReported)
+{
+    const std::string broken = "swf-loader-broken.swf";
+    std::ofstream(broken, std::ios::binary) << "FWS";
+    kha::Assets::blobs.add(kha::AssetDescription{"broken_swf", {broken}, "blob"});
+    SwfLoader loader("broken_swf");
+    bool reported = false;
+    const std::string error = kit::errorOf([&] { loader.load([&] { reported = true; }); });
+    std::remove(broken.c_str());
+    EXPECT_EQ(0u, error.find("SWF movie broken_swf: ")) << error;
+    EXPECT_FALSE(reported);
+
+    // An error of the caller's own report is not put on the movie.
+    SwfLoader probe("probe_swf");
+    const std::string own = kit::errorOf([&] { probe.load([] { throw lang::Error("the caller's"); }); });
+    EXPECT_EQ("the caller's", own);
 }

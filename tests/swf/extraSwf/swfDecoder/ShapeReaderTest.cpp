@@ -1,8 +1,10 @@
 #include "extraSwf/swfDecoder/ShapeReader.h"
 
 #include "extraSwf/swfDecoder/format/RecordReader.h"
+#include "extraSwf/swfDecoder/kit/EdgeCrossings.h"
 #include "extraSwf/swfDecoder/kit/PolyTools.h"
 #include "extraSwf/swfDecoder/kit/RamerDouglasPeucker.h"
+#include "lang/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,24 @@ const Segment& onlySegment(const Path& path)
 {
     EXPECT_EQ(path.size(), 1u);
     return path.at(0);
+}
+
+// Every dropped point lies within epsilon of the kept segment around it.
+void expectWithin(const Segment& points, const Segment& kept, double epsilon)
+{
+    std::size_t next = 0;
+    for (const Point& p : points)
+    {
+        if (next < kept.size() && p == kept[next])
+        {
+            ++next;
+            continue;
+        }
+        ASSERT_GT(next, 0u);
+        ASSERT_LT(next, kept.size());
+        EXPECT_LE(kit::PolyTools::distanceToSegment(p, kept[next - 1], kept[next]), epsilon);
+    }
+    EXPECT_EQ(next, kept.size()) << "the kept points are a subsequence";
 }
 
 TEST(ShapeReader, OnlyAnEndRecordGivesOneEmptyGroup)
@@ -215,10 +235,7 @@ TEST(ShapeReader, SimplificationKeepsEndsAndClosedLoops)
 
     // Ends that coincide measure the distance to that point: the loop keeps its far corners.
     const Segment loop = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
-    const Segment out = kit::RamerDouglasPeucker::simplify(loop, 4.0);
-    EXPECT_GE(out.size(), 4u);
-    EXPECT_EQ(out.front(), loop.front());
-    EXPECT_EQ(out.back(), loop.back());
+    EXPECT_EQ(kit::RamerDouglasPeucker::simplify(loop, 4.0), loop);
 
     // Every dropped point of a long wiggle lies within epsilon of the kept line around it.
     Segment wiggle;
@@ -228,18 +245,78 @@ TEST(ShapeReader, SimplificationKeepsEndsAndClosedLoops)
     }
     const Segment thin = kit::RamerDouglasPeucker::simplify(wiggle, 4.0);
     EXPECT_LT(thin.size(), wiggle.size() / 4);
-    std::size_t next = 0;
-    for (const Point& p : wiggle)
-    {
-        if (next < thin.size() && p == thin[next])
-        {
-            ++next;
-            continue;
-        }
-        ASSERT_GT(next, 0u);
-        EXPECT_LE(kit::PolyTools::distanceToSegment(p, thin[next - 1], thin[next]), 4.0);
-    }
+    expectWithin(wiggle, thin, 4.0);
     EXPECT_EQ(kit::RamerDouglasPeucker::simplify(wiggle, 100.0).size(), 2u);
+}
+
+TEST(ShapeReader, ARowOfEqualArcsIsSimplifiedWithinEpsilon)
+{
+    // Every arc is as high as the others, so each split at the first farthest point would peel one arc.
+    Segment arcs;
+    for (int32_t arc = 0; arc < 2000; ++arc)
+    {
+        for (int32_t i = 0; i < 50; ++i)
+        {
+            arcs.push_back({arc * 50.0 + i, 10.0 * std::sin(i * M_PI / 50.0)});
+        }
+    }
+    arcs.push_back({100000.0, 0.0});
+    const Segment thin = kit::RamerDouglasPeucker::simplify(arcs, 1.0);
+    EXPECT_EQ(thin.front(), arcs.front());
+    EXPECT_EQ(thin.back(), arcs.back());
+    EXPECT_LT(thin.size(), arcs.size() / 3);
+    expectWithin(arcs, thin, 1.0);
+}
+
+TEST(ShapeReader, FlattenedPointsAreCountedAndBounded)
+{
+    // Each curve of chord 100,000 twips gives the most points a curve may have, for two active styles.
+    const CurvedEdgeRecord longCurve{50000, 0, 50000, 0};
+    std::vector<ShapeRecord> records = {change({{0, 0}}, 1, {}, 1)};
+    records.insert(records.end(), 3, longCurve);
+    records.push_back(EndShapeRecord{});
+    ImportBudget budget(1000);
+    const auto groups = ShapeReader::readPaths(shapeOf(records), 0.0, 0.1, &budget);
+    const int64_t perCurve = ShapeReader::maxCurvePoints + 1;
+    EXPECT_EQ(budget.spent(ImportBudget::Cost::FlattenedPoints), 2 * 3 * perCurve);
+    EXPECT_EQ(budget.spent(ImportBudget::Cost::MeshPoints), 2 * (3 * perCurve + 1)) << "nothing simplified";
+
+    std::vector<ShapeRecord> huge = {change({{0, 0}}, 1)};
+    huge.insert(huge.end(), ShapeReader::maxShapePoints / perCurve + 1, longCurve);
+    EXPECT_THROW(ShapeReader::readPaths(shapeOf(huge), 4.0, 0.1), lang::Error);
+}
+
+TEST(EdgeCrossings, CountsEdgesThatCrossInsideBoth)
+{
+    using kit::EdgeCrossings;
+    const std::vector<double> square = {0, 0, 10, 0, 10, 10, 0, 10};
+    const std::vector<double> bowtie = {0, 0, 10, 10, 10, 0, 0, 10};
+    const std::vector<double> pentagram = {0, 10, 6, -8, -9, 3, 9, 3, -6, -8};
+    // Shares the square's corner and runs along its edge: touching is no crossing.
+    const std::vector<double> touching = {10, 10, 20, 10, 20, 20};
+    const std::vector<double> across = {5, -5, 5, 15, 6, 15};
+    const int64_t many = 1000000;
+    EXPECT_EQ(EdgeCrossings::count({square}, many, many).crossings, 0);
+    EXPECT_EQ(EdgeCrossings::count({bowtie}, many, many).crossings, 1);
+    EXPECT_EQ(EdgeCrossings::count({pentagram}, many, many).crossings, 5);
+    EXPECT_EQ(EdgeCrossings::count({square, touching}, many, many).crossings, 0);
+    EXPECT_EQ(EdgeCrossings::count({square, across}, many, many).crossings, 4) << "two edges through two sides";
+    EXPECT_LE(EdgeCrossings::count({pentagram}, 1, many).crossings, 4) << "the count stops once past its limit";
+    EXPECT_LE(EdgeCrossings::count({pentagram}, many, 2).tests, 4);
+
+    // Through a budget, a fill whose edges cross more than it allows is refused before tessellation.
+    ImportBudget budget(100);
+    budget.spend(ImportBudget::Cost::EdgeCrossings, budget.limit(ImportBudget::Cost::EdgeCrossings) - 4);
+    std::vector<ShapeRecord> star = {change({{0, 10}}, 1)};
+    for (std::size_t i = 2; i < pentagram.size(); i += 2)
+    {
+        star.push_back(StraightEdgeRecord{static_cast<int32_t>(pentagram[i] - pentagram[i - 2]),
+                                          static_cast<int32_t>(pentagram[i + 1] - pentagram[i - 1])});
+    }
+    star.push_back(StraightEdgeRecord{static_cast<int32_t>(pentagram[0] - pentagram[8]),
+                                      static_cast<int32_t>(pentagram[1] - pentagram[9])});
+    star.push_back(EndShapeRecord{});
+    EXPECT_THROW(ShapeReader::readShapeTags(shapeOf(star), 1, 0.0, 0.1, &budget), lang::Error);
 }
 
 } // namespace

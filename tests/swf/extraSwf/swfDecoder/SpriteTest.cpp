@@ -263,6 +263,52 @@ TEST(Sprite, ReplacingAClipLeavesOnlyTheNewChild)
     EXPECT_TRUE(sprite.currentFrame->currentMovieClips.empty());
 }
 
+TEST(Sprite, AClipPlacedAndReplacedInOneFrameIsNoAddition)
+{
+    Sprite sprite;
+    sprite.addMovieclip(place(2, 20), PlaceType::Sprite);
+    sprite.addMovieclip(place(2, 21), PlaceType::Sprite);
+    sprite.addMovieclip(place(3, 30), PlaceType::Sprite);
+    sprite.removeAt(3);
+    sprite.removeMovieclip(30, 3);
+    sprite.commitFrame();
+    const Frame& frame = *sprite.frames[0];
+    ASSERT_EQ(frame.movieclipAdded.size(), 1u);
+    EXPECT_EQ(frame.movieclipAdded[0]->id, 21);
+    ASSERT_EQ(frame.currentMovieClips.size(), 1u);
+    EXPECT_EQ(frame.currentMovieClips[0], frame.movieclipAdded[0]);
+    ASSERT_EQ(frame.movieclipRemove.size(), 2u) << "the removals are still recorded";
+    EXPECT_EQ(frame.movieclipRemove[0]->id, 20);
+    EXPECT_EQ(frame.movieclipRemove[1]->id, 30);
+}
+
+TEST(Sprite, FramesShareWhatCarriesOverUnchanged)
+{
+    Sprite sprite;
+    auto tinted = place(1, 10);
+    tinted->colorTransform = ColorTransform{ColorTerms{10, 0, 0, 0}, std::nullopt};
+    sprite.addShape(tinted);
+    sprite.addShape(place(2, 11));
+    sprite.commitFrame();
+    // A multiplier-only update keeps the add terms in its own frame; the next frame derives them anew.
+    auto multiply = place(1, std::nullopt);
+    multiply->colorTransform = ColorTransform{std::nullopt, ColorTerms{128, 256, 256, 256}};
+    sprite.addShape(multiply);
+    sprite.addShape(place(2, std::nullopt, translate(5, 0)));
+    sprite.commitFrame();
+    sprite.commitFrame();
+    const auto& frames = sprite.frames;
+    EXPECT_NE(frames[1]->shapeProxys[0], frames[0]->shapeProxys[0]) << "an updated instance is copied first";
+    EXPECT_EQ(frames[0]->shapeProxys[0]->colorMultiply, (ColorTerms{256, 256, 256, 256}));
+    EXPECT_EQ(frames[0]->shapeProxys[1]->matrix.translate.x, 0) << "a committed frame never changes";
+    EXPECT_EQ(frames[1]->shapeProxys[0]->colorAdd, (ColorTerms{10, 0, 0, 0}));
+    EXPECT_EQ(frames[2]->shapeProxys[0]->colorAdd, (ColorTerms{0, 0, 0, 0}));
+    EXPECT_NE(frames[2]->shapeProxys[0], frames[1]->shapeProxys[0]) << "its clone differs, so it is cloned";
+    EXPECT_EQ(frames[2]->shapeProxys[1], frames[1]->shapeProxys[1]) << "an unchanged instance is shared";
+    EXPECT_EQ(frames[2]->shapeProxys[1]->matrix.translate.x, 5);
+    EXPECT_EQ(sprite.currentFrame->shapeProxys[0], frames[2]->shapeProxys[0]);
+}
+
 TEST(Sprite, RemovingWhatIsNotThereIsAnError)
 {
     Sprite empty;

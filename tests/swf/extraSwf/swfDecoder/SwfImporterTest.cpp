@@ -159,6 +159,108 @@ TEST(SwfImporter, PlacementsOfOtherCharactersAreShapes)
     EXPECT_EQ(instance.matrix, format::MatrixRecord{}) << "no matrix places at the identity";
 }
 
+TEST(SwfImporter, AModifyAlwaysModifiesEvenWithAClipOrButtonOfIdZero)
+{
+    for (const Bytes& definition : {defineSprite(0, 1, {showFrame()}), defineButton2(0, {{0x01, 5, 1}})})
+    {
+        const SwfImporter importer =
+            import(concat({definition, placeObject2(1, 5), showFrame(), placeObject2(1, std::nullopt), showFrame()}));
+        const auto& frames = importer.sprites[0]->frames;
+        ASSERT_EQ(frames.size(), 2u);
+        EXPECT_TRUE(frames[1]->movieclipAdded.empty());
+        EXPECT_TRUE(frames[1]->currentMovieClips.empty());
+        EXPECT_EQ(frames[1]->shapeProxys.at(0)->type, PlaceType::Shape);
+        EXPECT_EQ(frames[1]->shapeProxys.at(0)->id, 5);
+    }
+    // A clip still is one when placed by its id.
+    const SwfImporter clip = import(concat({defineSprite(0, 1, {showFrame()}), placeObject2(1, 0), showFrame()}));
+    ASSERT_EQ(clip.sprites[0]->frames.at(0)->movieclipAdded.size(), 1u);
+    EXPECT_EQ(clip.sprites[0]->frames[0]->shapeProxys.at(0)->type, PlaceType::Sprite);
+}
+
+// Tags repeated many times: compressed, the movie stays a few kilobytes.
+Bytes repeated(const Bytes& tags, int32_t times)
+{
+    Bytes out;
+    for (int32_t i = 0; i < times; ++i)
+    {
+        out.insert(out.end(), tags.begin(), tags.end());
+    }
+    return out;
+}
+
+std::string importError(const Bytes& tags)
+{
+    try
+    {
+        SwfImporter importer;
+        importer.decode(movie(tags, true), 4.0, 0.1, [](SwfImporter&) {});
+    }
+    catch (const lang::Error& error)
+    {
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST(SwfImporter, SmallFilesThatUnpackIntoHugeTimelinesAreStopped)
+{
+    using Cost = ImportBudget::Cost;
+    Bytes placements;
+    Bytes descending;
+    for (int32_t depth = 1; depth <= 6000; ++depth)
+    {
+        const Bytes ascending = placeObject2(depth, 1, std::nullopt);
+        if (depth <= 2000)
+        {
+            placements.insert(placements.end(), ascending.begin(), ascending.end());
+        }
+        const Bytes below = placeObject2(6001 - depth, 1, std::nullopt);
+        descending.insert(descending.end(), below.begin(), below.end());
+    }
+    const struct
+    {
+        const char* name;
+        Bytes tags;
+        Cost cost;
+    } cases[] = {
+        {"show-frames", repeated(showFrame(), 40000), Cost::Tags},
+        {"frames of many instances", concat({placements, repeated(showFrame(), 300)}), Cost::PlacedInstances},
+        {"placements each below all others", descending, Cost::DisplayListWork},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Bytes file = movie(c.tags, true);
+        EXPECT_LT(file.size(), 64u * 1024u);
+        const std::string expected =
+            std::to_string(ImportBudget(file.size()).limit(c.cost)) + " " + ImportBudget::nameOf(c.cost);
+        EXPECT_NE(importError(c.tags).find(expected), std::string::npos) << importError(c.tags);
+    }
+}
+
+TEST(SwfImporter, ABudgetGrowsWithTheFile)
+{
+    using Cost = ImportBudget::Cost;
+    const int64_t base = ImportBudget::allowances[static_cast<std::size_t>(Cost::Tags)];
+    EXPECT_EQ(ImportBudget(0).limit(Cost::Tags), base);
+    EXPECT_EQ(ImportBudget(64 * 1024).limit(Cost::Tags), base);
+    EXPECT_EQ(ImportBudget(64 * 1024 + 1).limit(Cost::Tags), 2 * base);
+    ImportBudget budget(100);
+    budget.spend(Cost::MeshPoints, budget.limit(Cost::MeshPoints));
+    try
+    {
+        budget.spend(Cost::MeshPoints, 1);
+        FAIL();
+    }
+    catch (const lang::Error& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("points of the meshes"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("100 bytes"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(budget.spent(Cost::MeshPoints), budget.limit(Cost::MeshPoints)) << "a refused amount is not spent";
+}
+
 TEST(SwfImporter, DefineShape4FillsUseTheOddRuleWhateverTheirWindingFlag)
 {
     for (uint8_t flags : {0x00, 0x04})

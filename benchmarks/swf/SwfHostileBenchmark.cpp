@@ -1,0 +1,243 @@
+// Imports hostile movies of at most 64 KiB, each in a child process of its own, and prints for each its size,
+// whether it imported or was refused (and why), the import's milliseconds and the child's peak memory. Every
+// one must import or be refused within 1 s and 256 MiB. The import keeps every shape's mesh (no shape
+// callback, as the bake does), the settings are the level's (optimize 2.0, scale 0.1).
+//
+// Usage: bench_swf_hostile [part of a name]   (only the movies whose name holds it)
+//        bench_swf_hostile --write <folder>     (writes the movies there, as seeds for the fuzzer)
+
+#include "extraSwf/swfDecoder/SwfImporter.h"
+#include "lang/Error.h"
+#include "swf/SwfBytes.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using swftest::BitWriter;
+using swftest::Bytes;
+
+struct Edge
+{
+    bool curved;
+    int32_t dx0, dy0, dx1, dy1;
+};
+
+// A DefineShape3 of one solid fill and one line, both active along the edges from the origin.
+Bytes edgeShape(int32_t id, const std::vector<Edge>& edges)
+{
+    BitWriter w;
+    w.u16(static_cast<uint32_t>(id));
+    swftest::rect(w, -200000, 200000, -200000, 200000);
+    w.u8(1).u8(0x00).raw({200, 10, 20, 255});
+    w.u8(1).u16(40).raw({0, 0, 0, 255});
+    w.ub(1, 4).ub(1, 4);
+    w.ub(0, 1).ub(0x0B, 5).ub(2, 5).sb(0, 2).sb(0, 2).ub(1, 1).ub(1, 1); // move to 0, 0; fill 0 = 1; line = 1
+    for (const Edge& e : edges)
+    {
+        const int bits = std::max(swftest::sbits({e.dx0, e.dy0, e.dx1, e.dy1}), 2);
+        if (e.curved)
+        {
+            w.ub(1, 1).ub(0, 1).ub(static_cast<uint32_t>(bits - 2), 4);
+            w.sb(e.dx0, bits).sb(e.dy0, bits).sb(e.dx1, bits).sb(e.dy1, bits);
+        }
+        else
+        {
+            w.ub(1, 1).ub(1, 1).ub(static_cast<uint32_t>(bits - 2), 4).ub(1, 1).sb(e.dx0, bits).sb(e.dy0, bits);
+        }
+    }
+    w.ub(0, 1).ub(0, 5);
+    return swftest::tag(32, w.bytes(), true);
+}
+
+void append(Bytes& out, const Bytes& part)
+{
+    out.insert(out.end(), part.begin(), part.end());
+}
+
+Bytes repeated(const Bytes& part, int32_t times)
+{
+    Bytes out;
+    for (int32_t i = 0; i < times; ++i)
+    {
+        append(out, part);
+    }
+    return out;
+}
+
+// The longest curves: each flattens to the most points a curve may have.
+std::vector<Edge> longCurves(int32_t count)
+{
+    std::vector<Edge> edges;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int32_t sign = i % 2 == 0 ? 1 : -1;
+        edges.push_back({true, 60000 * sign, 1000, 60000 * sign, 1000});
+    }
+    return edges;
+}
+
+// Arcs of equal height in a row, up and back down: the worst case of a split at the first farthest point.
+std::vector<Edge> zigzagArcs(int32_t count)
+{
+    std::vector<Edge> edges;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        edges.push_back({true, 1000, 2000, 1000, -2000});
+    }
+    return edges;
+}
+
+// A closed star whose every edge crosses most of the others.
+std::vector<Edge> crossingStar(int32_t points)
+{
+    std::vector<Edge> edges;
+    int32_t x = 0;
+    int32_t y = 0;
+    for (int32_t i = 1; i <= points; ++i)
+    {
+        const double a = M_PI * (points / 2 - 1) * 2.0 * i / points;
+        const auto nx = static_cast<int32_t>(std::lround(30000.0 * (1.0 - std::cos(a))));
+        const auto ny = static_cast<int32_t>(std::lround(-30000.0 * std::sin(a)));
+        edges.push_back({false, nx - x, ny - y, 0, 0});
+        x = nx;
+        y = ny;
+    }
+    return edges;
+}
+
+struct Hostile
+{
+    std::string name;
+    Bytes file;
+};
+
+std::vector<Hostile> hostileMovies()
+{
+    using namespace swftest;
+    std::vector<Hostile> movies;
+    Bytes placements;
+    for (int32_t depth = 1; depth <= 2000; ++depth)
+    {
+        append(placements, placeObject2(depth, 1, std::nullopt));
+    }
+    movies.push_back(
+        {"2,000 placements, 4,000 show-frames", movie(concat({placements, repeated(showFrame(), 4000)}), true)});
+    movies.push_back({"1,000,000 show-frames", movie(repeated(showFrame(), 1000000), true)});
+    Bytes ascending;
+    Bytes descending;
+    for (int32_t depth = 1; depth <= 30000; ++depth)
+    {
+        append(ascending, placeObject2(depth, 1, std::nullopt));
+        append(descending, placeObject2(30001 - depth, 1, std::nullopt));
+    }
+    movies.push_back({"30,000 ascending placements", movie(concat({ascending, showFrame()}), true)});
+    movies.push_back({"30,000 descending placements", movie(concat({descending, showFrame()}), true)});
+    movies.push_back(
+        {"removing and placing below 10,000 instances",
+         movie(concat({Bytes(ascending.begin(), ascending.begin() + ascending.size() / 3),
+                       repeated(concat({removeObject2(1), placeObject2(1, 1, std::nullopt)}), 200000), showFrame()}),
+               true)});
+    Bytes clips;
+    for (int32_t id = 1; id <= 5000; ++id)
+    {
+        append(clips, defineSprite(id, 1, {showFrame()}));
+    }
+    for (int32_t depth = 1; depth <= 5000; ++depth)
+    {
+        append(clips, placeObject2(depth, depth, std::nullopt));
+    }
+    movies.push_back({"5,000 clips placed", movie(concat({clips, showFrame()}), true)});
+    movies.push_back({"400 longest curves in one shape", movie(edgeShape(1, longCurves(400)), false)});
+    movies.push_back({"104 longest curves in one shape", movie(edgeShape(1, longCurves(104)), false)});
+    movies.push_back({"5,000 zigzag arcs in one shape", movie(edgeShape(1, zigzagArcs(5000)), false)});
+    movies.push_back({"2,400 zigzag arcs in one shape", movie(edgeShape(1, zigzagArcs(2400)), false)});
+    movies.push_back({"800 zigzag arcs in one shape", movie(edgeShape(1, zigzagArcs(800)), false)});
+    movies.push_back({"100 shapes of 200 zigzag arcs", movie(repeated(edgeShape(1, zigzagArcs(200)), 100), true)});
+    Bytes manyShapes;
+    for (int32_t id = 1; id <= 2000; ++id)
+    {
+        append(manyShapes, edgeShape(id, longCurves(10)));
+    }
+    movies.push_back({"2,000 shapes of 10 longest curves", movie(manyShapes, true)});
+    movies.push_back({"a star of 170 crossing edges", movie(edgeShape(1, crossingStar(170)), false)});
+    movies.push_back({"a star of 1,000 crossing edges", movie(edgeShape(1, crossingStar(1000)), false)});
+    movies.push_back({"a star of 3,000 crossing edges", movie(edgeShape(1, crossingStar(3000)), false)});
+    return movies;
+}
+
+// Runs in the child: imports and prints the outcome and the milliseconds.
+void importAndReport(const Bytes& file)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::string outcome = "imported";
+    try
+    {
+        extraSwf::swfDecoder::SwfImporter importer;
+        importer.decode(file, 2.0, 0.1, [](extraSwf::swfDecoder::SwfImporter&) {});
+    }
+    catch (const lang::Error& error)
+    {
+        outcome = std::string("refused: ") + error.what();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%8.1f ms  %s\n", ms, outcome.c_str());
+    std::fflush(stdout);
+}
+
+void writeAll(const std::filesystem::path& folder)
+{
+    int32_t index = 0;
+    for (const Hostile& hostile : hostileMovies())
+    {
+        std::ofstream out(folder / ("hostile-" + std::to_string(++index) + ".swf"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(hostile.file.data()),
+                  static_cast<std::streamsize>(hostile.file.size()));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::string(argv[1]) == "--write")
+    {
+        writeAll(argv[2]);
+        return 0;
+    }
+    const std::string only = argc > 1 ? argv[1] : "";
+    std::printf("import time, child's peak memory, outcome; every file must take under 1 s and 256 MiB\n");
+    for (const Hostile& hostile : hostileMovies())
+    {
+        if (hostile.name.find(only) == std::string::npos)
+        {
+            continue;
+        }
+        std::printf("%-46s %6zu bytes ", hostile.name.c_str(), hostile.file.size());
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            importAndReport(hostile.file);
+            _exit(0);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        std::printf("%54s peak %.1f MiB%s\n", "", static_cast<double>(usage.ru_maxrss) / 1024.0,
+                    WIFEXITED(status) ? "" : "  (the child did not finish)");
+    }
+    return 0;
+}

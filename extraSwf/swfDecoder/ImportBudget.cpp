@@ -1,0 +1,51 @@
+#include "extraSwf/swfDecoder/ImportBudget.h"
+
+#include "lang/Error.h"
+#include "lang/Text.h"
+
+#include <algorithm>
+
+namespace extraSwf::swfDecoder
+{
+
+namespace
+{
+
+const char* const costNames[] = {"tags",
+                                 "placed instances over all frames",
+                                 "display-list work",
+                                 "flattened curve points",
+                                 "points of the meshes",
+                                 "crossing edges in fills",
+                                 "edge pairs compared in fills"};
+
+} // namespace
+
+ImportBudget::ImportBudget(std::size_t fileSize)
+    : mFileSize(fileSize),
+      mGrants(std::max<int64_t>(1, static_cast<int64_t>((fileSize + bytesPerGrant - 1) / bytesPerGrant)))
+{
+}
+
+const char* ImportBudget::nameOf(Cost cost)
+{
+    return costNames[static_cast<std::size_t>(cost)];
+}
+
+int64_t ImportBudget::limit(Cost cost) const
+{
+    return allowances[static_cast<std::size_t>(cost)] * mGrants;
+}
+
+void ImportBudget::spend(Cost cost, int64_t amount)
+{
+    int64_t& total = mSpent[static_cast<std::size_t>(cost)];
+    if (amount > limit(cost) - total)
+    {
+        throw lang::Error(lang::cat("SWF import stopped: more than ", limit(cost), " ", nameOf(cost),
+                                    ", the limit for a file of ", static_cast<int64_t>(mFileSize), " bytes"));
+    }
+    total += amount;
+}
+
+} // namespace extraSwf::swfDecoder

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+namespace extraSwf::swfDecoder
+{
+
+// What one movie may cost to import. Repeated tags compress to almost nothing, so a file of a few kilobytes
+// can unpack into millions of frames, placements or curve points; each cost therefore has an allowance, granted
+// once per started 64 KiB of the file: real movies, whose content grows with their size, import whatever
+// their size, while a small file is stopped early, with an error naming the limit it passed.
+class ImportBudget
+{
+public:
+    enum class Cost
+    {
+        // Tags read, those inside clips included.
+        Tags,
+        // Instances over all committed frames of all timelines: every frame is a full snapshot.
+        PlacedInstances,
+        // Instances and child-clip entries that placements of characters and removals move or search, and the
+        // hit-area ids searched for each shape.
+        DisplayListWork,
+        // Points that the shapes' edges and curves flatten to, before simplification.
+        FlattenedPoints,
+        // Points left after simplification, which become triangles and stroke quads.
+        MeshPoints,
+        // Edges of a fill that cross: the tessellator splits them at some microseconds each.
+        EdgeCrossings,
+        // Pairs of a fill's edges compared in the search for crossings.
+        EdgeTests,
+    };
+
+    static constexpr std::size_t bytesPerGrant = 64 * 1024;
+    // Per grant, chosen so that a file of 64 KiB imports or is refused within a quarter of a second in a
+    // normal build (2 s with the sanitizers): tags: the game's densest movie holds 7,000 per 64 KiB;
+    // instances: 16 bytes each per frame; display-list work: some milliseconds a million; flattened points:
+    // the game's densest movie flattens to 880,000 per 64 KiB, a 3,000-shape movie of 400 KB to 2.9 million;
+    // mesh points: the tessellation costs about a microsecond each, a stroke quad some 250 bytes, the
+    // 3,000-shape movie keeps 310,000; crossings: authoring tools draw fills whose edges never cross.
+    static constexpr int64_t allowances[] = {32 * 1024,  512 * 1024, 8 * 1024 * 1024, 1024 * 1024,
+                                             128 * 1024, 16 * 1024,  16 * 1024 * 1024};
+
+    explicit ImportBudget(std::size_t fileSize);
+
+    // Raises an error naming the cost and its limit when the total would pass the allowance.
+    void spend(Cost cost, int64_t amount);
+    int64_t limit(Cost cost) const;
+    // What the cost counts, as the errors name it.
+    static const char* nameOf(Cost cost);
+    int64_t spent(Cost cost) const { return mSpent[static_cast<std::size_t>(cost)]; }
+    int64_t remaining(Cost cost) const { return limit(cost) - spent(cost); }
+
+private:
+    std::size_t mFileSize;
+    int64_t mGrants;
+    int64_t mSpent[std::size(allowances)] = {};
+};
+
+} // namespace extraSwf::swfDecoder
