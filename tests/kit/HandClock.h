@@ -21,7 +21,7 @@ public:
         seconds += duration;
     }
 
-    double seconds = 100.0;
+    double seconds = 0;
     std::vector<double> sleeps;
 };
 
