@@ -3,9 +3,9 @@
 #include "extraSwf/SwfLoader.h"
 #include "kha/Assets.h"
 #include "kit/Errors.h"
+#include "kit/TempFolder.h"
 #include "lang/Error.h"
 
-#include <cstdio>
 #include <fstream>
 
 using namespace swfgpu;
@@ -33,12 +33,13 @@ protected:
 
     void TearDown() override
     {
-        std::remove(path.c_str());
         kha::Assets::reset();
         SwfGpuTest::TearDown();
     }
 
-    std::string path = "swf-loader-probe.swf";
+    // Files of this process's own, since tests run side by side from the same working folder.
+    kit::TempFolder folder{"zv-swf-loader"};
+    std::string path = (folder / "probe.swf").string();
 };
 
 } // namespace
@@ -83,13 +84,12 @@ TEST_F(SwfLoading, MissingMovieIsAnErrorNamingIt)
 
 TEST_F(SwfLoading, ImportErrorsNameTheMovieAndNothingIsReported)
 {
-    const std::string broken = "swf-loader-broken.swf";
+    const std::string broken = (folder / "broken.swf").string();
     std::ofstream(broken, std::ios::binary) << "FWS";
     kha::Assets::blobs.add(kha::AssetDescription{"broken_swf", {broken}, "blob"});
     SwfLoader loader("broken_swf");
     bool reported = false;
     const std::string error = kit::errorOf([&] { loader.load([&] { reported = true; }); });
-    std::remove(broken.c_str());
     EXPECT_EQ(0u, error.find("SWF movie broken_swf: ")) << error;
     EXPECT_FALSE(reported);
 
