@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would break its declarations.
-#include <X11/Xlib.h>
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
+#include "kit/XScreen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,67 +21,8 @@ int ignoreErrors(Display*, XErrorEvent*)
     return 0;
 }
 
-// The process id SDL stores on its windows, or -1.
-long windowPid(Display* display, Window window)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    long pid = -1;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type,
-                           &format, &count, &after, &data) == Success &&
-        data && count == 1 && format == 32)
-    {
-        pid = *reinterpret_cast<long*>(data);
-    }
-    XFree(data);
-    return pid;
-}
-
-// The viewable top-level window of that title (and of that process, unless pid is -1), or 0.
-Window findWindow(Display* display, const std::string& title, long pid)
-{
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count))
-    {
-        return 0;
-    }
-    for (unsigned int index = 0; index < count && !found; ++index)
-    {
-        // WM_NAME as stored (SDL's message box stores it as UTF-8, which XFetchName does not return).
-        XTextProperty name{};
-        if (XGetWMName(display, children[index], &name) && name.value)
-        {
-            XWindowAttributes attributes;
-            std::string text(reinterpret_cast<const char*>(name.value), name.nitems);
-            if (title == text && XGetWindowAttributes(display, children[index], &attributes) &&
-                attributes.map_state == IsViewable && (pid == -1 || windowPid(display, children[index]) == pid))
-            {
-                found = children[index];
-            }
-            XFree(name.value);
-        }
-    }
-    XFree(children);
-    return found;
-}
-
-// What a window manager sends when the user closes a window.
-void closeWindow(Display* display, Window window)
-{
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
-}
+using kit::closeWindow;
+using kit::findWindow;
 
 // Waits for a viewable top-level window of that title while the child runs; 0 when none came.
 Window awaitWindow(Display* display, kit::Subprocess& child, const std::string& title, long pid)
