@@ -457,13 +457,18 @@ TEST_F(GameWindowPlay, LevelJetsOilGameOverAFreshLevelThenTheWindowClosed)
                           [&](const Screen& grabbed) { return differ(before, grabbed); }));
         ASSERT_TRUE(showsGameOver(screen)) << keep("after Space during the movie");
     }
-    // Its last frame stays, and the press during the movie was not remembered.
+    // Its last frame stays, and the press during the movie was not remembered. (A second without a change is
+    // its end; a busier machine may stop here earlier, which only makes a remembered press less likely to show.)
     ASSERT_TRUE(await("the advance hint", showsAdvanceHint));
     Screen previous = screen;
     auto still = std::chrono::steady_clock::now();
     ASSERT_TRUE(await("the game-over movie at its end",
                       [&](const Screen& grabbed)
                       {
+                          if (!showsGameOver(grabbed))
+                          {
+                              return true;
+                          }
                           if (differ(previous, grabbed))
                           {
                               previous = grabbed;
@@ -471,7 +476,8 @@ TEST_F(GameWindowPlay, LevelJetsOilGameOverAFreshLevelThenTheWindowClosed)
                           }
                           return std::chrono::steady_clock::now() - still > 1s;
                       }));
-    ASSERT_TRUE(showsGameOver(screen) && showsAdvanceHint(screen)) << keep("game over at its end");
+    ASSERT_TRUE(showsGameOver(screen) && showsAdvanceHint(screen))
+        << "the game-over screen left without a press after its movie: " << keep("game over at its end");
 
     // Space after the movie starts a fresh level: the crab back at its start. (Presses go on until one falls after
     // the movie's last tick.)
