@@ -146,9 +146,8 @@ inline int matchingProbes(const std::vector<uint8_t>& screen, const kha::KFile& 
     return matching;
 }
 
-// Waits until the screen shows the picture over every probe; false after the cap.
-inline bool awaitPicture(Display* display, const kha::KFile& picture, std::string& report,
-                         std::chrono::milliseconds cap = std::chrono::seconds(20))
+// Waits until the screen shows the picture over every probe; false after 20 seconds.
+inline bool awaitPicture(Display* display, const kha::KFile& picture, std::string& report)
 {
     int matching = 0, probes = 0;
     std::vector<uint8_t> screen;
@@ -159,7 +158,7 @@ inline bool awaitPicture(Display* display, const kha::KFile& picture, std::strin
             matching = matchingProbes(grabbed, picture, probes);
             return probes > 0 && matching == probes;
         },
-        screen, cap);
+        screen, std::chrono::seconds(20));
     report = std::to_string(matching) + " of " + std::to_string(probes) + " probes match";
     return shown;
 }

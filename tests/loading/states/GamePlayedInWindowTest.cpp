@@ -328,13 +328,12 @@ protected:
 
     bool showsPicture(const kha::KFile& picture, const std::string& name)
     {
-        std::string report;
-        if (kit::awaitPicture(display, picture, report, CAP))
-        {
-            return true;
-        }
-        ADD_FAILURE() << "the screen never showed " << name << ": " << report;
-        return false;
+        return await(name,
+                     [&](const Screen& grabbed)
+                     {
+                         int probes = 0;
+                         return kit::matchingProbes(grabbed, picture, probes) == probes && probes > 0;
+                     });
     }
 
     // Holds the keys until the screen shows the crab with the flames of exactly the jets they fire and done
