@@ -320,10 +320,18 @@ protected:
         return path.string();
     }
 
+    // A key event for the game's window. Without a window manager the keyboard follows the pointer, so the
+    // window is given the focus first, whatever window the pointer is over.
+    void key(KeySym keysym, bool down)
+    {
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        kit::key(display, keysym, down);
+    }
+
     void tap(KeySym keysym)
     {
-        kit::key(display, keysym, true);
-        kit::key(display, keysym, false);
+        key(keysym, true);
+        key(keysym, false);
     }
 
     bool showsPicture(const kha::KFile& picture, const std::string& name)
@@ -351,7 +359,7 @@ protected:
         };
         for (KeySym held : keys)
         {
-            kit::key(display, held, true);
+            key(held, true);
         }
         const bool fired =
             await(what,
@@ -362,7 +370,7 @@ protected:
                   });
         for (KeySym held : keys)
         {
-            kit::key(display, held, false);
+            key(held, false);
         }
         const bool out =
             fired &&
