@@ -1,12 +1,6 @@
-#include "kha/FileReader.h"
-#include "kha/KFile.h"
-#include "kit/Pixels.h"
-
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would break its declarations.
-#include "kit/XWindows.h"
-
-#include <X11/extensions/XTest.h>
+#include "kit/XScreen.h"
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -19,87 +13,14 @@ namespace
 
 using namespace std::chrono_literals;
 
-// The screen as RGBA8 rows, top first (alpha 255).
-std::vector<uint8_t> grabScreen(Display* display, int width, int height)
-{
-    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    std::vector<uint8_t> rgba;
-    if (!image)
-    {
-        return rgba;
-    }
-    rgba.reserve(static_cast<size_t>(width * height * 4));
-    for (int y = 0; y < height; ++y)
-    {
-        for (int x = 0; x < width; ++x)
-        {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            rgba.push_back(static_cast<uint8_t>((pixel & image->red_mask) >> 16));
-            rgba.push_back(static_cast<uint8_t>((pixel & image->green_mask) >> 8));
-            rgba.push_back(static_cast<uint8_t>(pixel & image->blue_mask));
-            rgba.push_back(255);
-        }
-    }
-    XDestroyImage(image);
-    return rgba;
-}
-
-// How many probes of a grid over the screen (outside the debug line's corner) show the picture.
-int matchingProbes(const std::vector<uint8_t>& screen, const kha::KFile& picture, int& probes)
-{
-    int matching = 0;
-    probes = 0;
-    for (int y = 4; y < 720; y += 37)
-    {
-        for (int x = 3; x < 1280; x += 41)
-        {
-            if (x < 300 && y < 22)
-            {
-                continue;
-            }
-            ++probes;
-            const auto want = kit::pixelAt(picture.data, 1280, x, y);
-            matching += kit::near(kit::pixelAt(screen, 1280, x, y), {want.r, want.g, want.b, 255}, 2);
-        }
-    }
-    return matching;
-}
-
-// Whether the screen shows the picture over every probe now; the report says how many match.
-bool showsPicture(Display* display, const kha::KFile& picture, std::string& report)
-{
-    int probes = 0;
-    const int matching = matchingProbes(grabScreen(display, 1280, 720), picture, probes);
-    report = std::to_string(matching) + " of " + std::to_string(probes) + " probes match";
-    return probes > 0 && matching == probes;
-}
-
-// Waits until the screen shows the picture; false when the game ended (or hung) first.
-bool awaitPicture(Display* display, kit::Subprocess& game, const kha::KFile& picture, std::string& report)
-{
-    const auto bound = std::chrono::steady_clock::now() + kit::kSafetyBound;
-    while (!showsPicture(display, picture, report))
-    {
-        if (!game.running() || std::chrono::steady_clock::now() >= bound)
-        {
-            return false;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
+using kit::awaitPicture;
+using kit::decoded;
+using kit::grabScreen;
+using kit::showsPicture;
 
 void key(Display* display, bool down)
 {
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_space), down ? True : False, CurrentTime);
-    XFlush(display);
-}
-
-kha::KFile decoded(const std::string& name)
-{
-    auto bytes = kha::FileReader::read(name + ".k");
-    return bytes ? kha::KFile::read(*bytes, name + ".k") : kha::KFile{};
+    kit::key(display, XK_space, down);
 }
 
 // The game as a player starts it, on the X server that scripts/test.sh runs (1280 by 720): the title picture
