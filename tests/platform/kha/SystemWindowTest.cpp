@@ -78,8 +78,8 @@ TEST(SystemWindow, FatalPathsShowTheirBoxAndExitWithCodeOne)
         Window box = kit::awaitXWindow(display, child, caption, -1);
         // SDL's X11 box draws its text in a core font of the X server (the package xfonts-base).
         ASSERT_NE(box, 0u) << "no box captioned " << caption << " (X core fonts missing?); stderr: " << child.err();
-        kit::closeXWindow(display, box);
-        EXPECT_EQ(child.wait(), 1) << child.err();
+        // The box is SDL's: one that has just appeared may not handle the request yet on a slow machine.
+        EXPECT_EQ(kit::closeUntilExit(display, box, child), 1) << child.err();
     }
     XCloseDisplay(display);
 }
