@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -124,20 +123,6 @@ inline void closeXWindow(Display* display, Window window)
     close.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &close);
     XFlush(display);
-}
-
-// Closes the child's window as a user does, again each second while the child runs; the child's exit code, or
-// nullopt if it hung past the safety bound.
-inline std::optional<int> closeUntilExit(Display* display, Window window, Subprocess& child)
-{
-    const auto bound = std::chrono::steady_clock::now() + kSafetyBound;
-    std::optional<int> code;
-    while (!code && std::chrono::steady_clock::now() < bound)
-    {
-        closeXWindow(display, window);
-        code = child.wait(std::chrono::seconds(1));
-    }
-    return code;
 }
 
 } // namespace kit

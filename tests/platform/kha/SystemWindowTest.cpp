@@ -63,6 +63,11 @@ TEST(SystemWindow, GameWindowCoversTheDisplayRunsAndClosesCleanly)
 // With a display the fatal paths show SDL's message box, and the program ends with code 1 once it is closed.
 TEST(SystemWindow, FatalPathsShowTheirBoxAndExitWithCodeOne)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // SDL shows the box from a forked copy of the process; under AddressSanitizer that copy can hang in the
+    // sanitizer's allocator, whose lock another thread held at the fork. The normal build runs this test.
+    GTEST_SKIP() << "SDL's forked message box cannot run under AddressSanitizer";
+#endif
     Display* display = kit::openXDisplay();
     if (display == nullptr)
     {
@@ -78,8 +83,8 @@ TEST(SystemWindow, FatalPathsShowTheirBoxAndExitWithCodeOne)
         Window box = kit::awaitXWindow(display, child, caption, -1);
         // SDL's X11 box draws its text in a core font of the X server (the package xfonts-base).
         ASSERT_NE(box, 0u) << "no box captioned " << caption << " (X core fonts missing?); stderr: " << child.err();
-        // The box is SDL's: one that has just appeared may not handle the request yet on a slow machine.
-        EXPECT_EQ(kit::closeUntilExit(display, box, child), 1) << child.err();
+        kit::closeXWindow(display, box);
+        EXPECT_EQ(child.wait(), 1) << child.err();
     }
     XCloseDisplay(display);
 }
