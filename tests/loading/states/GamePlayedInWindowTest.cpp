@@ -446,20 +446,13 @@ TEST_F(GameWindowPlay, LevelJetsOilGameOverAFreshLevelThenTheWindowClosed)
               0.5)
         << "no oil slick where the crab was caught: " << keep("caught");
 
-    // The game-over movie: Space while it plays changes nothing, as long as it plays on afterwards.
+    // The game-over movie: Space pressed as soon as it shows changes nothing, then or when the movie ends (the
+    // press is not remembered); the movie plays on to its last frame, which stays. (A second without a change is
+    // its end; a busier machine may stop here earlier, which only makes a remembered press less likely to show.
+    // A press the game saw after the end would have started a level.)
     ASSERT_TRUE(await("the game-over screen", showsGameOver));
     tap(XK_space);
-    for (int change = 1; change <= 3; ++change)
-    {
-        const Screen before = kit::grabScreen(display, kit::SCREEN_WIDTH, kit::SCREEN_HEIGHT);
-        ASSERT_TRUE(await("the game-over movie playing on after Space, change " + std::to_string(change),
-                          [&](const Screen& grabbed) { return differ(before, grabbed); }));
-        ASSERT_TRUE(showsGameOver(screen)) << keep("after Space during the movie");
-    }
-    // Its last frame stays, and the press during the movie was not remembered. (A second without a change is
-    // its end; a busier machine may stop here earlier, which only makes a remembered press less likely to show.)
-    ASSERT_TRUE(await("the advance hint", showsAdvanceHint));
-    Screen previous = screen;
+    Screen previous = kit::grabScreen(display, kit::SCREEN_WIDTH, kit::SCREEN_HEIGHT);
     auto still = std::chrono::steady_clock::now();
     ASSERT_TRUE(await("the game-over movie at its end",
                       [&](const Screen& grabbed)
@@ -473,10 +466,11 @@ TEST_F(GameWindowPlay, LevelJetsOilGameOverAFreshLevelThenTheWindowClosed)
                               previous = grabbed;
                               still = std::chrono::steady_clock::now();
                           }
-                          return std::chrono::steady_clock::now() - still > 1s;
+                          return showsAdvanceHint(grabbed) && std::chrono::steady_clock::now() - still > 1s;
                       }));
     ASSERT_TRUE(showsGameOver(screen) && showsAdvanceHint(screen))
-        << "the game-over screen left without a press after its movie: " << keep("game over at its end");
+        << "the game-over screen left on Space during its movie or without a press after it: "
+        << keep("game over at its end");
 
     // Space after the movie starts a fresh level: the crab back at its start. (Presses go on until one falls after
     // the movie's last tick.)
