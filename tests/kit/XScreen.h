@@ -24,6 +24,12 @@ namespace kit
 inline constexpr int SCREEN_WIDTH = 1280;
 inline constexpr int SCREEN_HEIGHT = 720;
 
+// The debug line's corner, whose text changes on its own.
+inline bool inDebugLine(int x, int y)
+{
+    return x < 300 && y < 22;
+}
+
 // The screen as RGBA8 rows, top first (alpha 255).
 inline std::vector<uint8_t> grabScreen(Display* display, int width, int height)
 {
@@ -78,7 +84,7 @@ inline int matchingProbes(const std::vector<uint8_t>& screen, const kha::KFile& 
     {
         for (int x = 3; x < SCREEN_WIDTH; x += 41)
         {
-            if (x < 300 && y < 22)
+            if (inDebugLine(x, y))
             {
                 continue;
             }
@@ -90,13 +96,19 @@ inline int matchingProbes(const std::vector<uint8_t>& screen, const kha::KFile& 
     return matching;
 }
 
-// Whether the screen shows the picture over every probe now; the report says how many match.
-inline bool showsPicture(Display* display, const kha::KFile& picture, std::string& report)
+// Whether a grabbed screen shows the picture over every probe; the report says how many match.
+inline bool showsPicture(const std::vector<uint8_t>& screen, const kha::KFile& picture, std::string& report)
 {
     int probes = 0;
-    const int matching = matchingProbes(grabScreen(display, SCREEN_WIDTH, SCREEN_HEIGHT), picture, probes);
+    const int matching = matchingProbes(screen, picture, probes);
     report = std::to_string(matching) + " of " + std::to_string(probes) + " probes match";
     return probes > 0 && matching == probes;
+}
+
+// Whether the screen shows the picture over every probe now.
+inline bool showsPicture(Display* display, const kha::KFile& picture, std::string& report)
+{
+    return showsPicture(grabScreen(display, SCREEN_WIDTH, SCREEN_HEIGHT), picture, report);
 }
 
 // Waits until the screen shows the picture; false when the game ended (or hung past the safety bound) first.

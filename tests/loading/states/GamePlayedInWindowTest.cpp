@@ -43,12 +43,6 @@ struct Box
     int y1 = kit::SCREEN_HEIGHT;
 };
 
-// The debug line's corner, whose text changes on its own.
-bool inDebugLine(int x, int y)
-{
-    return x < 300 && y < 22;
-}
-
 // The colours the game draws: the crab's first skin, its eyes, its jets' flames, the oil slick, the game-over
 // screen and its gold "SPACE / A".
 bool crabRed(Rgba p)
@@ -91,7 +85,7 @@ template <class Mask> Blob blobOf(const Screen& screen, Mask mask, Box box = {})
     {
         for (int x = std::max(box.x0, 0); x < std::min(box.x1, kit::SCREEN_WIDTH); ++x)
         {
-            if (!inDebugLine(x, y) && mask(kit::pixelAt(screen, kit::SCREEN_WIDTH, x, y)))
+            if (!kit::inDebugLine(x, y) && mask(kit::pixelAt(screen, kit::SCREEN_WIDTH, x, y)))
             {
                 ++blob.count;
                 blob.x += x;
@@ -197,7 +191,7 @@ bool differ(const Screen& a, const Screen& b)
     {
         for (int x = 1; x < kit::SCREEN_WIDTH; x += 5)
         {
-            if (!inDebugLine(x, y) &&
+            if (!kit::inDebugLine(x, y) &&
                 !kit::near(kit::pixelAt(a, kit::SCREEN_WIDTH, x, y), kit::pixelAt(b, kit::SCREEN_WIDTH, x, y), 8))
             {
                 return true;
@@ -242,15 +236,12 @@ protected:
 
     void TearDown() override
     {
-        for (KeySym held : {XK_Left, XK_a, XK_space})
+        if (display)
         {
-            if (display)
+            for (KeySym held : {XK_Left, XK_a, XK_space})
             {
                 kit::key(display, held, false);
             }
-        }
-        if (display)
-        {
             XCloseDisplay(display);
         }
         if (!folder.empty() && !HasFailure())
@@ -331,8 +322,8 @@ protected:
         return await(name,
                      [&](const Screen& grabbed)
                      {
-                         int probes = 0;
-                         return kit::matchingProbes(grabbed, picture, probes) == probes && probes > 0;
+                         std::string report;
+                         return kit::showsPicture(grabbed, picture, report);
                      });
     }
 
