@@ -17,7 +17,7 @@ const char* const costNames[] = {"tags",
                                  "flattened curve points",
                                  "points of the meshes",
                                  "crossing edges in fills",
-                                 "edge pairs compared in fills"};
+                                 "steps of the tessellator in fills"};
 
 } // namespace
 

@@ -29,8 +29,8 @@ public:
         MeshPoints,
         // Edges of a fill that cross: the tessellator splits them at some microseconds each.
         EdgeCrossings,
-        // Pairs of a fill's edges compared in the search for crossings.
-        EdgeTests,
+        // Edges the tessellator's sweep steps over in fills (kit::EdgeCrossings).
+        SweepSteps,
     };
 
     static constexpr std::size_t bytesPerGrant = 64 * 1024;
@@ -39,7 +39,8 @@ public:
     // instances: 16 bytes each per frame; display-list work: some milliseconds a million; flattened points:
     // the game's densest movie flattens to 880,000 per 64 KiB, a 3,000-shape movie of 400 KB to 2.9 million;
     // mesh points: the tessellation costs about a microsecond each, a stroke quad some 250 bytes, the
-    // 3,000-shape movie keeps 310,000; crossings: authoring tools draw fills whose edges never cross.
+    // 3,000-shape movie keeps 310,000; crossings: authoring tools draw fills whose edges never cross; sweep steps:
+    // the tessellator takes up to 20 ns a step, 400 dots in one fill take 350,000.
     static constexpr int64_t allowances[] = {32 * 1024,  512 * 1024, 8 * 1024 * 1024, 1024 * 1024,
                                              128 * 1024, 16 * 1024,  16 * 1024 * 1024};
 

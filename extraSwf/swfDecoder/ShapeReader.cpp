@@ -11,8 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace extraSwf::swfDecoder
@@ -26,17 +30,6 @@ using format::EndShapeRecord;
 using format::StraightEdgeRecord;
 using format::StyleChangeRecord;
 using kit::Point;
-
-Path& pathFor(std::vector<Path>& paths, std::vector<int32_t>& ids, int32_t styleIndex)
-{
-    auto found = std::find(ids.begin(), ids.end(), styleIndex);
-    if (found != ids.end())
-    {
-        return paths[static_cast<std::size_t>(found - ids.begin())];
-    }
-    ids.push_back(styleIndex);
-    return paths.emplace_back();
-}
 
 // The pen and its three style slots: fill 0, fill 1 and line, each active at an index of 1 or more, with
 // the segment in progress for it.
@@ -65,6 +58,8 @@ public:
             GroupProxy& group = groups.emplace_back();
             group.fillStyles = &record.newStyles->fillStyles;
             group.lineStyles = &record.newStyles->lineStyles;
+            mFillPaths.clear();
+            mLinePaths.clear();
             // Authoring tools start every new style group with a record like this one, whose move-to and
             // style indices are meant for the new arrays: they apply below.
         }
@@ -105,7 +100,7 @@ public:
         const Point p0 = mPen;
         const Point control{p0.x + curve.controlDeltaX, p0.y + curve.controlDeltaY};
         const Point anchor{control.x + curve.anchorDeltaX, control.y + curve.anchorDeltaY};
-        const int32_t n = ShapeReader::curvePointCount(p0, control, anchor, mScale);
+        const int32_t n = drawing() ? ShapeReader::curvePointCount(p0, control, anchor, mScale) : 0;
         spend(n + 1);
         for (int32_t i = 1; i <= n; ++i)
         {
@@ -131,24 +126,39 @@ private:
         std::optional<Segment> segment;
     };
 
-    // Counts the points an edge adds to every segment in progress, before they are made.
+    bool drawing() const
+    {
+        return std::any_of(std::begin(mSlots), std::end(mSlots),
+                           [](const Slot& slot) { return slot.index >= 1 && slot.segment; });
+    }
+
+    // Counts the points an edge adds to every segment in progress, before they are made; an edge walked with
+    // no style selected costs one.
     void spend(int64_t points)
     {
+        if (mBudget == nullptr)
+        {
+            return;
+        }
         int64_t total = 0;
         for (const auto& slot : mSlots)
         {
             total += slot.index >= 1 && slot.segment ? points : 0;
         }
-        mFlattened += total;
-        if (mFlattened > ShapeReader::maxShapePoints)
+        mBudget->spend(ImportBudget::Cost::FlattenedPoints, std::max<int64_t>(total, 1));
+    }
+
+    // The path of a style in the current group, made on its first use: paths keep the order of first use.
+    static Path& pathFor(std::vector<Path>& paths, std::vector<int32_t>& ids,
+                         std::unordered_map<int32_t, std::size_t>& positions, int32_t styleIndex)
+    {
+        const auto [found, added] = positions.try_emplace(styleIndex, paths.size());
+        if (added)
         {
-            throw lang::Error(lang::cat("SWF import stopped: a shape flattens to more than ",
-                                        ShapeReader::maxShapePoints, " points"));
+            ids.push_back(styleIndex);
+            paths.emplace_back();
         }
-        if (mBudget != nullptr)
-        {
-            mBudget->spend(ImportBudget::Cost::FlattenedPoints, total);
-        }
+        return paths[found->second];
     }
 
     void append(const Point& p)
@@ -173,8 +183,8 @@ private:
             {
                 continue;
             }
-            Path& path = i < 2 ? pathFor(group.paths, group.materialsId, slot.index)
-                               : pathFor(group.lines, group.linesId, slot.index);
+            Path& path = i < 2 ? pathFor(group.paths, group.materialsId, mFillPaths, slot.index)
+                               : pathFor(group.lines, group.linesId, mLinePaths, slot.index);
             ShapeReader::addSegment(path, std::move(*slot.segment), reverse[i], mEpsilon);
             slot.segment.reset();
             if (mBudget != nullptr)
@@ -187,10 +197,109 @@ private:
     double mEpsilon;
     double mScale;
     ImportBudget* mBudget;
-    int64_t mFlattened = 0;
     Point mPen;
     Slot mSlots[3];
+    // Where each style index's path lies in the current group's paths and lines.
+    std::unordered_map<int32_t, std::size_t> mFillPaths;
+    std::unordered_map<int32_t, std::size_t> mLinePaths;
 };
+
+// The runs of a path whose current first (or last) point is a given point, ordered by point, then by index.
+using RunEnds = std::set<std::tuple<double, double, std::size_t>>;
+
+constexpr std::size_t noRun = SIZE_MAX;
+
+// The lowest index but `except` of the runs with an end at p, or noRun.
+std::size_t firstRunAt(const RunEnds& ends, const Point& p, std::size_t except)
+{
+    for (auto it = ends.lower_bound({p.x, p.y, 0}); it != ends.end() && std::get<0>(*it) == p.x &&
+                                                     std::get<1>(*it) == p.y;
+         ++it)
+    {
+        if (std::get<2>(*it) != except)
+        {
+            return std::get<2>(*it);
+        }
+    }
+    return noRun;
+}
+
+// Each run in turn joins the first other run, by index, that starts where it ends (it goes before that run)
+// or ends where it starts (it goes after), the first case winning when one run meets both. Runs are found
+// by their ends and kept as chains of the original runs until the end: n log n however many runs meet.
+Path joinedRuns(Path runs)
+{
+    const std::size_t n = runs.size();
+    if (n < 2)
+    {
+        return runs;
+    }
+    std::vector<std::size_t> head(n);
+    std::vector<std::size_t> tail(n);
+    std::vector<std::size_t> next(n, noRun);
+    std::vector<bool> alive(n, false);
+    RunEnds fronts;
+    RunEnds backs;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        if (runs[i].empty())
+        {
+            continue;
+        }
+        head[i] = tail[i] = i;
+        alive[i] = true;
+        fronts.emplace(runs[i].front().x, runs[i].front().y, i);
+        backs.emplace(runs[i].back().x, runs[i].back().y, i);
+    }
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        if (!alive[j])
+        {
+            continue;
+        }
+        const Point front = runs[head[j]].front();
+        const Point back = runs[tail[j]].back();
+        const std::size_t before = firstRunAt(fronts, back, j);
+        const std::size_t after = firstRunAt(backs, front, j);
+        if (before == noRun && after == noRun)
+        {
+            continue;
+        }
+        alive[j] = false;
+        fronts.erase({front.x, front.y, j});
+        backs.erase({back.x, back.y, j});
+        if (before <= after)
+        {
+            fronts.erase({back.x, back.y, before});
+            fronts.emplace(front.x, front.y, before);
+            next[tail[j]] = head[before];
+            head[before] = head[j];
+        }
+        else
+        {
+            backs.erase({front.x, front.y, after});
+            backs.emplace(back.x, back.y, after);
+            next[tail[after]] = head[j];
+            tail[after] = tail[j];
+        }
+    }
+    // A joined run is its first run whole, then each later one without its first point, which repeats the
+    // last point before it.
+    Path joined;
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        if (!alive[k])
+        {
+            continue;
+        }
+        Segment& points = joined.emplace_back(std::move(runs[head[k]]));
+        for (std::size_t i = next[head[k]]; i != noRun; i = next[i])
+        {
+            points.insert(points.end(), runs[i].begin() + 1, runs[i].end());
+        }
+    }
+    return joined;
+}
 
 const format::Rgba transparent{0, 0, 0, 0};
 const format::Rgba opaqueBlack{0, 0, 0, 255};
@@ -245,16 +354,9 @@ struct Mesh
     {
         std::vector<std::vector<double>> contours;
         contours.reserve(path.size());
-        std::size_t points = 0;
         for (const Segment& segment : path)
         {
             contours.push_back(kit::PolyTools::toFloatArray(segment));
-            points += segment.size();
-        }
-        if (points > ShapeReader::maxFillPoints)
-        {
-            throw lang::Error(
-                lang::cat("SWF import stopped: a fill of more than ", ShapeReader::maxFillPoints, " points"));
         }
         spendCrossings(contours);
         kit::TessResult result = kit::Tess2::tesselate(contours);
@@ -274,10 +376,9 @@ struct Mesh
             return;
         }
         using Cost = ImportBudget::Cost;
-        const auto count = kit::EdgeCrossings::count(contours, budget->remaining(Cost::EdgeCrossings),
-                                                     budget->remaining(Cost::EdgeTests));
-        budget->spend(Cost::EdgeTests, count.tests);
+        const auto count = kit::EdgeCrossings::count(contours, budget->remaining(Cost::EdgeCrossings));
         budget->spend(Cost::EdgeCrossings, count.crossings);
+        budget->spend(Cost::SweepSteps, count.sweepSteps);
     }
 };
 
@@ -442,33 +543,7 @@ void ShapeReader::mergePaths(std::vector<Path>& paths)
 {
     for (Path& path : paths)
     {
-        for (std::size_t j = 0; j < path.size(); ++j)
-        {
-            for (std::size_t k = 0; k < path.size(); ++k)
-            {
-                Segment& a = path[j];
-                Segment& b = path[k];
-                if (k == j || b.empty() || a.empty())
-                {
-                    continue;
-                }
-                if (b.front() == a.back())
-                {
-                    Segment joined(a.begin(), a.end() - 1);
-                    joined.insert(joined.end(), b.begin(), b.end());
-                    b = std::move(joined);
-                    a.clear();
-                    break;
-                }
-                if (b.back() == a.front())
-                {
-                    b.insert(b.end(), a.begin() + 1, a.end());
-                    a.clear();
-                    break;
-                }
-            }
-        }
-        std::erase_if(path, [](const Segment& segment) { return segment.empty(); });
+        path = joinedRuns(std::move(path));
     }
 }
 

@@ -23,11 +23,6 @@ class ShapeReader
 public:
     // At most this many points are put between a curve's ends.
     static constexpr int32_t maxCurvePoints = 10000;
-    // A shape whose edges would flatten to more points is refused: its runs are held whole until a flush.
-    static constexpr int64_t maxShapePoints = 256 * 1024;
-    // A fill of more points is refused: degenerate contours (points on other edges) cost the tessellator
-    // the square of their length.
-    static constexpr int64_t maxFillPoints = 4 * 1024;
 
     // epsilon: simplification tolerance in twips (0 or less: none); scale: curve points per twip of chord.
     // The flattened points, and the points left after simplification, are spent on the budget when one is

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <numeric>
+#include <optional>
+#include <queue>
+#include <unordered_set>
 
 namespace extraSwf::swfDecoder::kit
 {
@@ -10,69 +15,404 @@ namespace extraSwf::swfDecoder::kit
 namespace
 {
 
+struct Vertex
+{
+    double x, y;
+    // The sweep's order: by x, then by y.
+    bool operator<(const Vertex& other) const { return x < other.x || (x == other.x && y < other.y); }
+    bool operator==(const Vertex&) const = default;
+};
+
+// An edge from its first point in the sweep's order to its last.
 struct Edge
 {
-    double x0, y0, x1, y1;
-    double minX() const { return std::min(x0, x1); }
-    double maxX() const { return std::max(x0, x1); }
+    Vertex left, right;
+    // Its left end opens a region (counted on one of the two edges that start there).
+    bool opens = false;
+
+    // y where the sweep line at x meets the edge (its lower end when it is vertical).
+    double yAt(double x) const
+    {
+        if (right.x == left.x)
+        {
+            return left.y;
+        }
+        return left.y + (right.y - left.y) * ((x - left.x) / (right.x - left.x));
+    }
+    double slope() const
+    {
+        return right.x == left.x ? std::numeric_limits<double>::infinity() : (right.y - left.y) / (right.x - left.x);
+    }
 };
 
 // The sign of the turn from a-b to a-c.
-int turn(double ax, double ay, double bx, double by, double cx, double cy)
+int turn(const Vertex& a, const Vertex& b, const Vertex& c)
 {
-    const double cross = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     return cross > 0.0 ? 1 : (cross < 0.0 ? -1 : 0);
 }
 
 // Each edge's ends lie strictly on both sides of the other: a crossing inside both, never at a shared end.
 bool cross(const Edge& a, const Edge& b)
 {
-    return turn(a.x0, a.y0, a.x1, a.y1, b.x0, b.y0) * turn(a.x0, a.y0, a.x1, a.y1, b.x1, b.y1) < 0 &&
-           turn(b.x0, b.y0, b.x1, b.y1, a.x0, a.y0) * turn(b.x0, b.y0, b.x1, b.y1, a.x1, a.y1) < 0;
+    return turn(a.left, a.right, b.left) * turn(a.left, a.right, b.right) < 0 &&
+           turn(b.left, b.right, a.left) * turn(b.left, b.right, a.right) < 0;
 }
 
-std::vector<Edge> edgesOf(const std::vector<std::vector<double>>& contours)
+Vertex crossingOf(const Edge& a, const Edge& b)
 {
-    std::vector<Edge> edges;
-    for (const auto& contour : contours)
+    const double ax = a.right.x - a.left.x;
+    const double ay = a.right.y - a.left.y;
+    const double bx = b.right.x - b.left.x;
+    const double by = b.right.y - b.left.y;
+    const double t = ((b.left.x - a.left.x) * by - (b.left.y - a.left.y) * bx) / (ax * by - ay * bx);
+    return {a.left.x + t * ax, a.left.y + t * ay};
+}
+
+// The edges active on the sweep line, bottom to top, as a treap: every step is logarithmic, and an order
+// that rounding makes inconsistent only misplaces an edge, never breaks the tree.
+class SweepLine
+{
+public:
+    explicit SweepLine(const std::vector<Edge>& edges)
+        : mEdges(edges), mNodes(edges.size()), mNodeOf(edges.size())
     {
-        const std::size_t points = contour.size() / 2;
-        for (std::size_t i = 0; i < points && points > 1; ++i)
+        uint64_t state = 0x9E3779B97F4A7C15ull;
+        for (std::size_t i = 0; i < edges.size(); ++i)
         {
-            const std::size_t j = (i + 1) % points;
-            const Edge edge{contour[2 * i], contour[2 * i + 1], contour[2 * j], contour[2 * j + 1]};
-            if (std::isfinite(edge.x0) && std::isfinite(edge.y0) && std::isfinite(edge.x1) && std::isfinite(edge.y1))
-            {
-                edges.push_back(edge);
-            }
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            mNodes[i].priority = state;
+            mNodeOf[i] = mNodes[i].edge = static_cast<int32_t>(i);
         }
     }
-    return edges;
+
+    int64_t size() const { return mSize; }
+
+    void insert(int32_t edge)
+    {
+        const int32_t node = mNodeOf[static_cast<std::size_t>(edge)];
+        int32_t parent = none;
+        bool left = false;
+        for (int32_t at = mRoot; at != none;)
+        {
+            parent = at;
+            left = below(edge, at_(at).edge);
+            at = left ? at_(at).left : at_(at).right;
+        }
+        at_(node) = Node{none, none, parent, at_(node).priority, edge, true};
+        attach(parent, left, node);
+        while (at_(node).parent != none && at_(at_(node).parent).priority < at_(node).priority)
+        {
+            rotateUp(node);
+        }
+        ++mSize;
+    }
+
+    void erase(int32_t edge)
+    {
+        const int32_t node = mNodeOf[static_cast<std::size_t>(edge)];
+        while (at_(node).left != none || at_(node).right != none)
+        {
+            const Node& n = at_(node);
+            const bool leftUp = n.right == none || (n.left != none && at_(n.left).priority > at_(n.right).priority);
+            rotateUp(leftUp ? n.left : n.right);
+        }
+        const int32_t parent = at_(node).parent;
+        attach(parent, parent != none && at_(parent).left == node, none);
+        at_(node).active = false;
+        --mSize;
+    }
+
+    bool active(int32_t edge) const { return at_(mNodeOf[static_cast<std::size_t>(edge)]).active; }
+
+    // The edge just below (or above) the given one, or none.
+    int32_t below(int32_t edge) const { return edgeOf(neighbour(mNodeOf[static_cast<std::size_t>(edge)], true)); }
+    int32_t above(int32_t edge) const { return edgeOf(neighbour(mNodeOf[static_cast<std::size_t>(edge)], false)); }
+
+    // Swaps two neighbouring edges, as they do where they cross.
+    void swap(int32_t a, int32_t b)
+    {
+        const auto na = static_cast<std::size_t>(mNodeOf[static_cast<std::size_t>(a)]);
+        const auto nb = static_cast<std::size_t>(mNodeOf[static_cast<std::size_t>(b)]);
+        std::swap(mNodes[na].edge, mNodes[nb].edge);
+        std::swap(mNodeOf[static_cast<std::size_t>(a)], mNodeOf[static_cast<std::size_t>(b)]);
+    }
+
+    static constexpr int32_t none = -1;
+
+private:
+    struct Node
+    {
+        int32_t left = none, right = none, parent = none;
+        uint64_t priority = 0;
+        int32_t edge = none;
+        bool active = false;
+    };
+
+    Node& at_(int32_t node) { return mNodes[static_cast<std::size_t>(node)]; }
+    const Node& at_(int32_t node) const { return mNodes[static_cast<std::size_t>(node)]; }
+    int32_t edgeOf(int32_t node) const { return node == none ? none : at_(node).edge; }
+
+    // Whether edge a, starting on the sweep line, lies below edge b there (or leaves it below b).
+    bool below(int32_t a, int32_t b) const
+    {
+        const Edge& ea = mEdges[static_cast<std::size_t>(a)];
+        const Edge& eb = mEdges[static_cast<std::size_t>(b)];
+        const double yb = eb.yAt(ea.left.x);
+        if (ea.left.y != yb)
+        {
+            return ea.left.y < yb;
+        }
+        return ea.slope() != eb.slope() ? ea.slope() < eb.slope() : a < b;
+    }
+
+    void attach(int32_t parent, bool left, int32_t child)
+    {
+        if (parent == none)
+        {
+            mRoot = child;
+        }
+        else
+        {
+            (left ? at_(parent).left : at_(parent).right) = child;
+        }
+        if (child != none)
+        {
+            at_(child).parent = parent;
+        }
+    }
+
+    void rotateUp(int32_t node)
+    {
+        const int32_t parent = at_(node).parent;
+        const int32_t grand = at_(parent).parent;
+        const bool parentLeft = grand != none && at_(grand).left == parent;
+        if (at_(parent).left == node)
+        {
+            attach(parent, true, at_(node).right);
+            attach(node, false, parent);
+        }
+        else
+        {
+            attach(parent, false, at_(node).left);
+            attach(node, true, parent);
+        }
+        attach(grand, parentLeft, node);
+    }
+
+    int32_t neighbour(int32_t node, bool lower) const
+    {
+        const auto down = [lower](const Node& n) { return lower ? n.left : n.right; };
+        const auto up = [lower](const Node& n) { return lower ? n.right : n.left; };
+        if (down(at_(node)) != none)
+        {
+            node = down(at_(node));
+            while (up(at_(node)) != none)
+            {
+                node = up(at_(node));
+            }
+            return node;
+        }
+        int32_t parent = at_(node).parent;
+        while (parent != none && down(at_(parent)) == node)
+        {
+            node = parent;
+            parent = at_(node).parent;
+        }
+        return parent;
+    }
+
+    const std::vector<Edge>& mEdges;
+    std::vector<Node> mNodes;
+    std::vector<int32_t> mNodeOf;
+    int32_t mRoot = none;
+    int64_t mSize = 0;
+};
+
+struct Event
+{
+    enum Kind
+    {
+        End,
+        Crossing,
+        Start
+    };
+    Vertex at;
+    Kind kind;
+    int32_t a, b;
+
+    // For the queue: the latest event is the least.
+    bool operator<(const Event& other) const
+    {
+        if (!(at == other.at))
+        {
+            return other.at < at;
+        }
+        return other.kind < kind;
+    }
+};
+
+struct Fill
+{
+    std::vector<Edge> edges;
+    int64_t points = 0;
+    int64_t turnSteps = 0;
+};
+
+// The edges of the contours, ordered by their left ends.
+Fill fillOf(const std::vector<std::vector<double>>& contours)
+{
+    Fill fill;
+    std::size_t values = 0;
+    for (const auto& contour : contours)
+    {
+        values += contour.size();
+    }
+    fill.edges.reserve(values / 2);
+    std::vector<Vertex> points;
+    for (const auto& contour : contours)
+    {
+        points.clear();
+        for (std::size_t i = 0; i + 1 < contour.size(); i += 2)
+        {
+            const Vertex p{contour[i], contour[i + 1]};
+            if (std::isfinite(p.x) && std::isfinite(p.y) && (points.empty() || !(points.back() == p)))
+            {
+                points.push_back(p);
+            }
+        }
+        while (points.size() > 1 && points.back() == points.front())
+        {
+            points.pop_back();
+        }
+        fill.points += static_cast<int64_t>(points.size());
+        int64_t turns = 0;
+        for (std::size_t i = 0; i < points.size() && points.size() > 1; ++i)
+        {
+            const Vertex& p = points[i];
+            const Vertex& previous = points[(i + points.size() - 1) % points.size()];
+            const Vertex& next = points[(i + 1) % points.size()];
+            // A turn in x: both neighbours after the point (it opens a region) or both before it.
+            const bool turning = (p < previous) == (p < next);
+            fill.edges.push_back(p < next ? Edge{p, next, turning} : Edge{next, p});
+            turns += turning ? 1 : 0;
+        }
+        fill.turnSteps += turns * static_cast<int64_t>(points.size());
+    }
+    std::sort(fill.edges.begin(), fill.edges.end(), [](const Edge& a, const Edge& b) { return a.left < b.left; });
+    return fill;
 }
 
 } // namespace
 
-EdgeCrossings::Count EdgeCrossings::count(const std::vector<std::vector<double>>& contours, int64_t maxCrossings,
-                                          int64_t maxTests)
+EdgeCrossings::Count EdgeCrossings::count(const std::vector<std::vector<double>>& contours, int64_t maxCrossings)
 {
-    std::vector<Edge> edges = edgesOf(contours);
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.minX() < b.minX(); });
+    const Fill fill = fillOf(contours);
     Count count;
-    std::vector<const Edge*> active;
-    for (const Edge& edge : edges)
+    count.sweepSteps = fill.turnSteps;
+    // Three queues in sweep order: the edges' left ends, their right ends, and the crossings found on the way.
+    std::vector<int32_t> byRight(fill.edges.size());
+    std::iota(byRight.begin(), byRight.end(), 0);
+    std::sort(byRight.begin(), byRight.end(), [&fill](int32_t a, int32_t b)
+              { return fill.edges[static_cast<std::size_t>(a)].right < fill.edges[static_cast<std::size_t>(b)].right; });
+    std::priority_queue<Event> crossings;
+    SweepLine line(fill.edges);
+    std::unordered_set<uint64_t> crossed;
+    Vertex sweep{};
+    // Neighbours that cross are counted once as a pair, and swap where they cross, ahead of the sweep.
+    const auto check = [&](int32_t a, int32_t b)
     {
-        const double from = edge.minX();
-        std::erase_if(active, [from](const Edge* other) { return other->maxX() < from; });
-        for (const Edge* other : active)
+        if (a == SweepLine::none || b == SweepLine::none ||
+            !cross(fill.edges[static_cast<std::size_t>(a)], fill.edges[static_cast<std::size_t>(b)]))
         {
-            ++count.tests;
-            count.crossings += cross(edge, *other) ? 1 : 0;
+            return;
         }
-        if (count.crossings > maxCrossings || count.tests > maxTests)
+        const uint64_t pair = static_cast<uint64_t>(std::min(a, b)) << 32 | static_cast<uint32_t>(std::max(a, b));
+        if (!crossed.insert(pair).second)
         {
-            return count;
+            return;
         }
-        active.push_back(&edge);
+        ++count.crossings;
+        count.sweepSteps += line.size() + fill.points;
+        const Vertex at = crossingOf(fill.edges[static_cast<std::size_t>(a)], fill.edges[static_cast<std::size_t>(b)]);
+        crossings.push({at < sweep ? sweep : at, Event::Crossing, a, b});
+    };
+    std::size_t starts = 0;
+    std::size_t ends = 0;
+    const auto nextEvent = [&]
+    {
+        std::optional<Event> next;
+        const auto earliest = [&next](const Event& candidate)
+        {
+            if (!next || *next < candidate)
+            {
+                next = candidate;
+            }
+        };
+        if (starts < fill.edges.size())
+        {
+            earliest({fill.edges[starts].left, Event::Start, static_cast<int32_t>(starts), 0});
+        }
+        if (ends < byRight.size())
+        {
+            earliest({fill.edges[static_cast<std::size_t>(byRight[ends])].right, Event::End, byRight[ends], 0});
+        }
+        if (!crossings.empty())
+        {
+            earliest(crossings.top());
+        }
+        return next;
+    };
+    while (count.crossings <= maxCrossings)
+    {
+        const std::optional<Event> next = nextEvent();
+        if (!next)
+        {
+            break;
+        }
+        const Event& event = *next;
+        if (event.kind == Event::Start)
+        {
+            ++starts;
+        }
+        else if (event.kind == Event::End)
+        {
+            ++ends;
+        }
+        else
+        {
+            crossings.pop();
+        }
+        sweep = event.at;
+        if (event.kind == Event::Start)
+        {
+            count.sweepSteps += fill.edges[static_cast<std::size_t>(event.a)].opens ? line.size() : 0;
+            line.insert(event.a);
+            check(line.below(event.a), event.a);
+            check(event.a, line.above(event.a));
+        }
+        else if (event.kind == Event::End)
+        {
+            const int32_t lower = line.below(event.a);
+            const int32_t upper = line.above(event.a);
+            line.erase(event.a);
+            check(lower, upper);
+        }
+        else if (line.active(event.a) && line.active(event.b))
+        {
+            const bool aBelow = line.above(event.a) == event.b;
+            if (!aBelow && line.above(event.b) != event.a)
+            {
+                continue;
+            }
+            const int32_t lower = aBelow ? event.a : event.b;
+            const int32_t upper = aBelow ? event.b : event.a;
+            line.swap(lower, upper);
+            check(line.below(upper), upper);
+            check(lower, line.above(lower));
+        }
     }
     return count;
 }

@@ -6,21 +6,26 @@
 namespace extraSwf::swfDecoder::kit
 {
 
-// Counts the pairs of edges that cross inside both, among closed contours (flat x, y arrays, the last point
-// joined to the first), as the tessellator would have to split them: every crossing costs it a new vertex
-// and some microseconds, so a few thousand edges that all cross one another would take minutes.
+// What tessellating closed contours (flat x, y arrays, the last point joined to the first) will cost, found
+// before the tessellator runs. The tessellator sweeps in x keeping its active edges in a list that it
+// searches from one end for every point that opens a region, splits the edges at every crossing, and
+// relabels a contour's edges whenever it cuts the contour at a turn in x: a few thousand edges that all cross
+// one another, or a contour that meanders back and forth, take it minutes.
 class EdgeCrossings
 {
 public:
     struct Count
     {
+        // Pairs of edges that cross inside both (touching ends or overlapping runs do not).
         int64_t crossings = 0;
-        // Pairs of edges compared: those whose x ranges overlap.
-        int64_t tests = 0;
+        // The edges the tessellator steps over: those active at every point that opens a region and at every
+        // crossing, the contour at each of its turns in x, and the fill's points at every crossing.
+        int64_t sweepSteps = 0;
     };
 
-    // A sweep in x; stops as soon as crossings pass maxCrossings or tests pass maxTests.
-    static Count count(const std::vector<std::vector<double>>& contours, int64_t maxCrossings, int64_t maxTests);
+    // A sweep in x over the edges, ordered in y, that compares only neighbours: n log n plus the crossings,
+    // and stops as soon as the crossings pass maxCrossings.
+    static Count count(const std::vector<std::vector<double>>& contours, int64_t maxCrossings);
 };
 
 } // namespace extraSwf::swfDecoder::kit

@@ -281,9 +281,19 @@ TEST(ShapeReader, FlattenedPointsAreCountedAndBounded)
     EXPECT_EQ(budget.spent(ImportBudget::Cost::FlattenedPoints), 2 * 3 * perCurve);
     EXPECT_EQ(budget.spent(ImportBudget::Cost::MeshPoints), 2 * (3 * perCurve + 1)) << "nothing simplified";
 
+    // Edges walked with no style selected cost one each, however long.
+    ImportBudget unstyled(1000);
+    ShapeReader::readPaths(shapeOf({change({{0, 0}}, 0), longCurve, StraightEdgeRecord{5, 5}, EndShapeRecord{}}), 0.0,
+                           0.1, &unstyled);
+    EXPECT_EQ(unstyled.spent(ImportBudget::Cost::FlattenedPoints), 2);
+
+    // A small file cannot hold a shape that flattens to more than its allowance.
     std::vector<ShapeRecord> huge = {change({{0, 0}}, 1)};
-    huge.insert(huge.end(), ShapeReader::maxShapePoints / perCurve + 1, longCurve);
-    EXPECT_THROW(ShapeReader::readPaths(shapeOf(huge), 4.0, 0.1), lang::Error);
+    huge.insert(huge.end(), ImportBudget::allowances[static_cast<std::size_t>(ImportBudget::Cost::FlattenedPoints)] /
+                                    perCurve +
+                                1,
+                longCurve);
+    EXPECT_THROW(ShapeReader::readPaths(shapeOf(huge), 4.0, 0.1, &budget), lang::Error);
 }
 
 TEST(EdgeCrossings, CountsEdgesThatCrossInsideBoth)
@@ -296,13 +306,34 @@ TEST(EdgeCrossings, CountsEdgesThatCrossInsideBoth)
     const std::vector<double> touching = {10, 10, 20, 10, 20, 20};
     const std::vector<double> across = {5, -5, 5, 15, 6, 15};
     const int64_t many = 1000000;
-    EXPECT_EQ(EdgeCrossings::count({square}, many, many).crossings, 0);
-    EXPECT_EQ(EdgeCrossings::count({bowtie}, many, many).crossings, 1);
-    EXPECT_EQ(EdgeCrossings::count({pentagram}, many, many).crossings, 5);
-    EXPECT_EQ(EdgeCrossings::count({square, touching}, many, many).crossings, 0);
-    EXPECT_EQ(EdgeCrossings::count({square, across}, many, many).crossings, 4) << "two edges through two sides";
-    EXPECT_LE(EdgeCrossings::count({pentagram}, 1, many).crossings, 4) << "the count stops once past its limit";
-    EXPECT_LE(EdgeCrossings::count({pentagram}, many, 2).tests, 4);
+    EXPECT_EQ(EdgeCrossings::count({square}, many).crossings, 0);
+    EXPECT_EQ(EdgeCrossings::count({bowtie}, many).crossings, 1);
+    EXPECT_EQ(EdgeCrossings::count({pentagram}, many).crossings, 5);
+    EXPECT_EQ(EdgeCrossings::count({square, touching}, many).crossings, 0);
+    EXPECT_EQ(EdgeCrossings::count({square, across}, many).crossings, 4) << "two edges through two sides";
+    EXPECT_LE(EdgeCrossings::count({pentagram}, 1).crossings, 2) << "the count stops once past its limit";
+
+    // A grid of 20 by 20 lines, drawn as one zigzag each way, crosses 400 times.
+    std::vector<double> across20;
+    std::vector<double> down20;
+    for (int32_t i = 0; i < 20; ++i)
+    {
+        const double a = i % 2 == 0 ? -1.0 : 101.0;
+        const double b = i % 2 == 0 ? 101.0 : -1.0;
+        across20.insert(across20.end(), {a, 5.0 * i + 0.5, b, 5.0 * i + 0.5});
+        down20.insert(down20.end(), {5.0 * i + 0.3, a, 5.0 * i + 0.3, b});
+    }
+    EXPECT_EQ(EdgeCrossings::count({across20, down20}, many).crossings, 20 * 20);
+
+    // The steps grow with a contour's turns in x times its length, and with the edges under each opening.
+    std::vector<double> meander;
+    for (int32_t i = 0; i < 100; ++i)
+    {
+        meander.insert(meander.end(), {0.0, 10.0 * i, 1000.0, 10.0 * i, 1000.0, 10.0 * i + 5, 0.0, 10.0 * i + 5});
+    }
+    const int64_t meanderSteps = EdgeCrossings::count({meander}, many).sweepSteps;
+    EXPECT_GE(meanderSteps, 200 * 400);
+    EXPECT_LE(EdgeCrossings::count({square}, many).sweepSteps, 2 * 4);
 
     // Through a budget, a fill whose edges cross more than it allows is refused before tessellation.
     ImportBudget budget(100);

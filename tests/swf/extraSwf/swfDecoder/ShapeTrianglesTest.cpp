@@ -383,5 +383,102 @@ TEST(ShapeReader, PiecesComeGroupByGroupFillsBeforeStrokes)
     EXPECT_EQ(info->indexCount, indexSum);
 }
 
+// A circle as authoring tools draw it: 8 quadratic curves, controls on the circumscribed octagon.
+void appendCircle(std::vector<ShapeRecord>& records, int32_t cx, int32_t cy, int32_t r)
+{
+    const auto at = [](double radius, double angle)
+    { return Point{std::round(radius * std::cos(angle)), std::round(radius * std::sin(angle))}; };
+    records.push_back(start(cx + r, cy, 1));
+    Point pen = at(r, 0.0);
+    for (int32_t k = 0; k < 8; ++k)
+    {
+        const Point control = at(r / std::cos(M_PI / 8), (2 * k + 1) * M_PI / 8);
+        const Point anchor = k == 7 ? at(r, 0.0) : at(r, (k + 1) * M_PI / 4);
+        records.push_back(CurvedEdgeRecord{static_cast<int32_t>(control.x - pen.x), static_cast<int32_t>(control.y - pen.y),
+                                           static_cast<int32_t>(anchor.x - control.x),
+                                           static_cast<int32_t>(anchor.y - control.y)});
+        pen = anchor;
+    }
+}
+
+double polygonArea(const Segment& contour)
+{
+    double twice = 0.0;
+    for (std::size_t i = 0; i < contour.size(); ++i)
+    {
+        const Point& p = contour[i];
+        const Point& q = contour[(i + 1) % contour.size()];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return std::abs(twice) / 2.0;
+}
+
+double triangleArea(const ShapeInfo& info)
+{
+    double area = 0.0;
+    for (std::size_t piece = 0; piece < info.vertexs.size(); ++piece)
+    {
+        for (const Triangle& t : triangles(info.vertexs[piece], info.indexes[piece]))
+        {
+            area += t.area();
+        }
+    }
+    return area;
+}
+
+TEST(ShapeReader, OrdinaryFillsOfManyPointsImportCoveringExactlyTheirArea)
+{
+    // The game's tolerance and curve scale; each fill in a file of its own size, budget and all.
+    struct Case
+    {
+        const char* what;
+        std::vector<ShapeRecord> records;
+        std::size_t fileSize;
+        double expectedArea;
+    };
+    std::vector<Case> cases;
+    for (int32_t dots : {100, 400})
+    {
+        Case c{dots == 100 ? "100 dots of 8 curves" : "400 dots of 8 curves", {}, 48u * dots, 0.0};
+        for (int32_t i = 0; i < dots; ++i)
+        {
+            appendCircle(c.records, (i % 20) * 1000, (i / 20) * 1000, 200 + (i % 7) * 40);
+            c.expectedArea += M_PI * std::pow(200 + (i % 7) * 40, 2);
+        }
+        cases.push_back(std::move(c));
+    }
+    // A ground line of 50,000 points over a straight bottom, as one run of straight edges.
+    Case ground{"a ground of 50,000 points", {start(0, 0, 1)}, 200000, 0.0};
+    int32_t y = 0;
+    for (int32_t i = 1; i < 50000; ++i)
+    {
+        const auto next = static_cast<int32_t>(std::lround(3000 + 1000 * std::sin(i * 0.01) + 300 * std::sin(i * 0.37)));
+        ground.records.push_back(StraightEdgeRecord{20, next - y});
+        y = next;
+    }
+    ground.records.insert(ground.records.end(),
+                          {StraightEdgeRecord{0, -y}, StraightEdgeRecord{-20 * 49999, 0}});
+    cases.push_back(std::move(ground));
+    for (Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.records.push_back(EndShapeRecord{});
+        const ShapeWithStyle shape = styled({solid({1, 2, 3, 255})}, {}, c.records);
+        ImportBudget budget(c.fileSize);
+        const std::vector<GroupProxy> groups = ShapeReader::readPaths(shape, 2.0, 0.1, &budget);
+        double contourArea = 0.0;
+        for (const Segment& contour : groups.at(0).paths.at(0))
+        {
+            contourArea += polygonArea(contour);
+        }
+        const auto info = ShapeReader::buildShapeInfo(groups, 1, &budget);
+        EXPECT_NEAR(triangleArea(*info), contourArea, contourArea * 1e-9);
+        if (c.expectedArea > 0.0)
+        {
+            EXPECT_NEAR(contourArea, c.expectedArea, c.expectedArea * 0.01) << "the dots flatten to circles";
+        }
+    }
+}
+
 } // namespace
 } // namespace extraSwf::swfDecoder
