@@ -118,6 +118,117 @@ std::vector<Edge> crossingStar(int32_t points)
     return edges;
 }
 
+// A record of a shape of one fill: an edge, or a style change that moves the pen and selects fill 0 or no fill,
+// which ends the run in progress.
+struct Step
+{
+    enum Kind
+    {
+        Straight,
+        Curved,
+        Restyle
+    };
+    Kind kind;
+    int32_t a, b, c = 0, d = 0;
+    bool filled = true;
+};
+
+Bytes stepShape(int32_t id, const std::vector<Step>& steps)
+{
+    BitWriter w;
+    w.u16(static_cast<uint32_t>(id));
+    swftest::rect(w, -200000, 200000, -200000, 200000);
+    w.u8(1).u8(0x00).raw({200, 10, 20, 255});
+    w.u8(0);
+    w.ub(1, 4).ub(0, 4);
+    for (const Step& s : steps)
+    {
+        const int bits = std::max(swftest::sbits({s.a, s.b, s.c, s.d}), 2);
+        if (s.kind == Step::Restyle)
+        {
+            const int moveBits = std::max(swftest::sbits({s.a, s.b}), 1);
+            w.ub(0, 1).ub(0x03, 5).ub(static_cast<uint32_t>(moveBits), 5).sb(s.a, moveBits).sb(s.b, moveBits);
+            w.ub(s.filled ? 1 : 0, 1);
+        }
+        else if (s.kind == Step::Curved)
+        {
+            w.ub(1, 1).ub(0, 1).ub(static_cast<uint32_t>(bits - 2), 4).sb(s.a, bits).sb(s.b, bits).sb(s.c, bits).sb(s.d, bits);
+        }
+        else
+        {
+            w.ub(1, 1).ub(1, 1).ub(static_cast<uint32_t>(bits - 2), 4).ub(1, 1).sb(s.a, bits).sb(s.b, bits);
+        }
+    }
+    w.ub(0, 1).ub(0, 5);
+    return swftest::tag(32, w.bytes(), true);
+}
+
+// Runs of one edge each, every one starting where the one before ends: joined into one contour.
+std::vector<Step> chainedRuns(int32_t count)
+{
+    std::vector<Step> steps;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        steps.push_back({Step::Restyle, 20 * i, 20 * (i % 2)});
+        steps.push_back({Step::Straight, 20, i % 2 == 0 ? 20 : -20});
+    }
+    return steps;
+}
+
+// Runs of one edge each that meet no other run.
+std::vector<Step> separateRuns(int32_t count)
+{
+    std::vector<Step> steps;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        steps.push_back({Step::Restyle, 40 * (i % 2000), 40 * (i / 2000)});
+        steps.push_back({Step::Straight, 20, 20});
+    }
+    return steps;
+}
+
+// One contour of long edges back and forth: the tessellator relabels it at every turn.
+std::vector<Step> meander(int32_t turns)
+{
+    std::vector<Step> steps = {{Step::Restyle, 0, 0}};
+    for (int32_t i = 0; i < turns; ++i)
+    {
+        steps.push_back({Step::Straight, i % 2 == 0 ? 60000 : -60000, 0});
+        steps.push_back({Step::Straight, 0, 10});
+    }
+    return steps;
+}
+
+// The longest curves, walked with no fill selected.
+std::vector<Step> unstyledCurves(int32_t count)
+{
+    std::vector<Step> steps = {{Step::Restyle, 0, 0, 0, 0, false}};
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int32_t sign = i % 2 == 0 ? 1 : -1;
+        steps.push_back({Step::Curved, 60000 * sign, 1000, 60000 * sign, 1000});
+    }
+    return steps;
+}
+
+// Lines across and down, each set one zigzag contour, that cross lines times lines.
+std::vector<Step> crossingGrid(int32_t lines)
+{
+    std::vector<Step> steps = {{Step::Restyle, 0, 0}};
+    for (int32_t i = 0; i < lines; ++i)
+    {
+        steps.push_back({Step::Straight, i % 2 == 0 ? 40000 : -40000, 0});
+        steps.push_back({Step::Straight, 0, 100});
+    }
+    steps.push_back({Step::Restyle, 50, -100});
+    for (int32_t i = 0; i < lines; ++i)
+    {
+        steps.push_back({Step::Straight, 0, i % 2 == 0 ? 40000 : -40000});
+        steps.push_back({Step::Straight, 100, 0});
+    }
+    return steps;
+}
+
 struct Hostile
 {
     std::string name;
@@ -175,6 +286,16 @@ std::vector<Hostile> hostileMovies()
     movies.push_back({"a star of 170 crossing edges", movie(edgeShape(1, crossingStar(170)), false)});
     movies.push_back({"a star of 1,000 crossing edges", movie(edgeShape(1, crossingStar(1000)), false)});
     movies.push_back({"a star of 3,000 crossing edges", movie(edgeShape(1, crossingStar(3000)), false)});
+    movies.push_back({"7,500 runs joined end to end", movie(stepShape(1, chainedRuns(7500)), false)});
+    movies.push_back({"20,000 runs joined end to end", movie(stepShape(1, chainedRuns(20000)), true)});
+    movies.push_back({"8,000 runs that meet nothing", movie(stepShape(1, separateRuns(8000)), false)});
+    movies.push_back({"20,000 runs that meet nothing", movie(stepShape(1, separateRuns(20000)), true)});
+    movies.push_back({"a meander of 7,000 turns", movie(stepShape(1, meander(7000)), false)});
+    movies.push_back({"a meander of 1,200 turns", movie(stepShape(1, meander(1200)), false)});
+    movies.push_back({"a meander of 60,000 turns", movie(stepShape(1, meander(60000)), true)});
+    movies.push_back({"a grid of 4,000 by 4,000 crossing lines", movie(stepShape(1, crossingGrid(4000)), false)});
+    movies.push_back({"6,000 longest curves with no fill", movie(stepShape(1, unstyledCurves(6000)), false)});
+    movies.push_back({"2,000,000 longest curves with no fill", movie(stepShape(1, unstyledCurves(2000000)), true)});
     return movies;
 }
 

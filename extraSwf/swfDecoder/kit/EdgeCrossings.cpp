@@ -339,6 +339,19 @@ EdgeCrossings::Count EdgeCrossings::count(const std::vector<std::vector<double>>
         const Vertex at = crossingOf(fill.edges[static_cast<std::size_t>(a)], fill.edges[static_cast<std::size_t>(b)]);
         crossings.push({at < sweep ? sweep : at, Event::Crossing, a, b});
     };
+    // A point inside another edge: the tessellator splits that edge there, as at a crossing.
+    const auto touch = [&](int32_t edge, const Vertex& p)
+    {
+        if (edge == SweepLine::none)
+        {
+            return;
+        }
+        const Edge& e = fill.edges[static_cast<std::size_t>(edge)];
+        if (!(p == e.left) && !(p == e.right) && turn(e.left, e.right, p) == 0)
+        {
+            count.sweepSteps += line.size() + fill.points;
+        }
+    };
     std::size_t starts = 0;
     std::size_t ends = 0;
     const auto nextEvent = [&]
@@ -390,6 +403,8 @@ EdgeCrossings::Count EdgeCrossings::count(const std::vector<std::vector<double>>
         {
             count.sweepSteps += fill.edges[static_cast<std::size_t>(event.a)].opens ? line.size() : 0;
             line.insert(event.a);
+            touch(line.below(event.a), event.at);
+            touch(line.above(event.a), event.at);
             check(line.below(event.a), event.a);
             check(event.a, line.above(event.a));
         }
@@ -398,6 +413,8 @@ EdgeCrossings::Count EdgeCrossings::count(const std::vector<std::vector<double>>
             const int32_t lower = line.below(event.a);
             const int32_t upper = line.above(event.a);
             line.erase(event.a);
+            touch(lower, event.at);
+            touch(upper, event.at);
             check(lower, upper);
         }
         else if (line.active(event.a) && line.active(event.b))

@@ -8,7 +8,8 @@ namespace extraSwf::swfDecoder::kit
 
 // What tessellating closed contours (flat x, y arrays, the last point joined to the first) will cost, found
 // before the tessellator runs. The tessellator sweeps in x keeping its active edges in a list that it
-// searches from one end for every point that opens a region, splits the edges at every crossing, and
+// searches from one end for every point that opens a region, splits the edges at every crossing and at every
+// point that lies inside an edge, and
 // relabels a contour's edges whenever it cuts the contour at a turn in x: a few thousand edges that all cross
 // one another, or a contour that meanders back and forth, take it minutes.
 class EdgeCrossings
@@ -18,8 +19,9 @@ public:
     {
         // Pairs of edges that cross inside both (touching ends or overlapping runs do not).
         int64_t crossings = 0;
-        // The edges the tessellator steps over: those active at every point that opens a region and at every
-        // crossing, the contour at each of its turns in x, and the fill's points at every crossing.
+        // The edges the tessellator steps over: those active at every point that opens a region, at every
+        // crossing and at every point inside another edge, the contour at each of its turns in x, and the
+        // fill's points at every crossing and every point inside another edge.
         int64_t sweepSteps = 0;
     };
 
