@@ -187,15 +187,22 @@ std::vector<Step> separateRuns(int32_t count)
     return steps;
 }
 
+// Long edges back and forth, each turn one step further along: across (in x) or down (in y).
+void appendZigzag(std::vector<Step>& steps, int32_t turns, int32_t length, int32_t step, bool across)
+{
+    for (int32_t i = 0; i < turns; ++i)
+    {
+        const int32_t run = i % 2 == 0 ? length : -length;
+        steps.push_back(across ? Step{Step::Straight, run, 0} : Step{Step::Straight, 0, run});
+        steps.push_back(across ? Step{Step::Straight, 0, step} : Step{Step::Straight, step, 0});
+    }
+}
+
 // One contour of long edges back and forth: the tessellator relabels it at every turn.
 std::vector<Step> meander(int32_t turns)
 {
     std::vector<Step> steps = {{Step::Restyle, 0, 0}};
-    for (int32_t i = 0; i < turns; ++i)
-    {
-        steps.push_back({Step::Straight, i % 2 == 0 ? 60000 : -60000, 0});
-        steps.push_back({Step::Straight, 0, 10});
-    }
+    appendZigzag(steps, turns, 60000, 10, true);
     return steps;
 }
 
@@ -215,17 +222,9 @@ std::vector<Step> unstyledCurves(int32_t count)
 std::vector<Step> crossingGrid(int32_t lines)
 {
     std::vector<Step> steps = {{Step::Restyle, 0, 0}};
-    for (int32_t i = 0; i < lines; ++i)
-    {
-        steps.push_back({Step::Straight, i % 2 == 0 ? 40000 : -40000, 0});
-        steps.push_back({Step::Straight, 0, 100});
-    }
+    appendZigzag(steps, lines, 40000, 100, true);
     steps.push_back({Step::Restyle, 50, -100});
-    for (int32_t i = 0; i < lines; ++i)
-    {
-        steps.push_back({Step::Straight, 0, i % 2 == 0 ? 40000 : -40000});
-        steps.push_back({Step::Straight, 100, 0});
-    }
+    appendZigzag(steps, lines, 40000, 100, false);
     return steps;
 }
 
