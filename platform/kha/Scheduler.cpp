@@ -60,16 +60,6 @@ void insertSorted(const std::shared_ptr<TimeTask>& task)
     tasks.insert(position, task);
 }
 
-double refreshPeriod()
-{
-    int32_t hz = state().hz;
-    if (hz <= 0 || (hz >= 57 && hz <= 63))
-    {
-        hz = 60;
-    }
-    return 1.0 / hz;
-}
-
 double pushDelta(double delta)
 {
     auto& deltas = state().deltas;
@@ -105,6 +95,16 @@ void Scheduler::setRefreshRate(int32_t hz)
 void Scheduler::setVsync(bool vsync)
 {
     state().vsync = vsync;
+}
+
+double Scheduler::refreshPeriod()
+{
+    int32_t hz = state().hz;
+    if (hz <= 0 || (hz >= 57 && hz <= 63))
+    {
+        hz = 60;
+    }
+    return 1.0 / hz;
 }
 
 double Scheduler::time()

@@ -32,6 +32,8 @@ public:
     // Display refresh rate in Hz used for snapping; 0 or unknown counts as 60.
     static void setRefreshRate(int32_t hz);
     static void setVsync(bool vsync);
+    // One refresh period in seconds: 1/hz, 60 Hz when unknown; rates of 57 to 63 count as 60.
+    static double refreshPeriod();
 
     // The current frame's end time, in seconds.
     static double time();
