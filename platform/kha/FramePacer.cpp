@@ -7,11 +7,12 @@ FramePacer::FramePacer(double period, bool vsync) : mPeriod(period), mVsync(vsyn
 
 double FramePacer::waitAfterPresent(double now)
 {
-    if (mVsync && mLastWaitEnd >= 0)
+    if (mVsync && mLastWaitEnd >= 0 && !mWaited)
     {
         judge(now - mLastWaitEnd);
     }
     double wait = mDisplayPaces ? 0.0 : waitForBeat(now);
+    mWaited = wait > 0;
     mLastWaitEnd = now + wait;
     return wait;
 }
@@ -38,11 +39,14 @@ void FramePacer::judge(double frameTime)
 
 double FramePacer::waitForBeat(double now)
 {
+    // The probe goes on at once and keeps the beat, so where the display does not pace, the next frame
+    // waits for the same beat.
     if (mVsync && --mFramesToProbe == 0)
     {
         mFramesToProbe = PROBE_FRAMES;
         return 0;
     }
+    // The first wait, or one after a frame that missed its beat: the beat starts again from now.
     if (mNextRefresh < 0 || now >= mNextRefresh)
     {
         mNextRefresh = now + mPeriod;

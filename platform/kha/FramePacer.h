@@ -11,18 +11,18 @@ namespace kha
 // waiting (Mesa's vblank_mode=0, sync forced off in the driver, a window the compositor does not show),
 // and again once they wait again.
 //
-// Each frame is judged by the time from the end of the loop's previous wait (or from the previous present,
-// where the loop did not wait) to its own present: its drawing, plus whatever the display held it, wherever
-// the driver holds it (in the swap, or in the drawing while it waits for a free buffer). A frame shorter
-// than EARLY_FRACTION of a period was let through early.
+// Only a frame the loop did not wait before is judged: its time from the previous present to its own is its
+// drawing plus whatever the display held it, wherever the driver holds it (in the swap, or in the drawing
+// while it waits for a free buffer). One shorter than EARLY_FRACTION of a period was let through early.
 // - EARLY_FRAMES early frames in a row hand the pacing to the loop. Four frames of a display that paces take
 //   four periods, less the jitter of one wake-up, unless its queue of two or three frames lets some through
 //   at once after a stall; four early ones would take less than three.
-// - While the loop paces, a frame that is not early hands the pacing back to the display. A frame
-//   that waited for the loop's beat may meet the display's refresh just before it and be held only briefly,
-//   so every PROBE_FRAMES-th frame goes on without waiting: the next one meets a display that paces
-//   straight after its refresh and is held until the next, a whole period whatever the phase. Where the
-//   display does not pace, a probe costs one extra frame.
+// - While the loop paces, a judged frame that is not early hands the pacing back to the display. A frame
+//   that waited for the loop's beat is not judged: it may meet the display's refresh just before it and be
+//   held only briefly, and one slowed by a busy machine would look held. Instead every PROBE_FRAMES-th
+//   frame goes on without waiting, so the next one meets a display that paces straight after its refresh
+//   and is held until the next, a whole period whatever the phase; so does a frame after one that missed
+//   its beat. Where the display does not pace, a probe costs one extra frame.
 class FramePacer
 {
 public:
@@ -49,6 +49,7 @@ private:
     bool mDisplayPaces;
     // Clock reading at the end of the previous wait; negative before the first present.
     double mLastWaitEnd = -1;
+    bool mWaited = false;
     int32_t mEarlyFrames = 0;
     int32_t mFramesToProbe = PROBE_FRAMES;
     // Clock reading at which the next frame is due; negative until the loop's first wait sets the beat.

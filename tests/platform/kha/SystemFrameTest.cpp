@@ -138,8 +138,8 @@ struct FramePacingCase
 {
     std::string name;
     int32_t hz;
-    // Seconds each frame's drawing takes.
-    double work;
+    // Seconds each frame's drawing takes, repeating.
+    std::vector<double> work;
     std::vector<Stretch> stretches;
     // Who paced each frame, in runs: 'd' the display held it, 'l' the loop waited after it, 'b' both, '.'
     // neither, so the next frame followed at once.
@@ -151,7 +151,6 @@ constexpr int32_t probe = kha::FramePacer::PROBE_FRAMES;
 // The loop's real pass with vertical sync accepted, on a headless window and a hand clock. The display is
 // played by the frame listener: after the frame's drawing it holds the frame until the display's refresh, as
 // a driver does that waits in the drawing for a free buffer; the headless present itself returns at once.
-
 class SystemFramePacing : public ::testing::TestWithParam<FramePacingCase>
 {
 protected:
@@ -173,7 +172,8 @@ protected:
 
     void draw()
     {
-        clock->seconds += GetParam().work;
+        const auto& work = GetParam().work;
+        clock->seconds += work[drawn++ % work.size()];
         held = false;
         if (!stretch->paces)
         {
@@ -197,6 +197,7 @@ protected:
     bool firstOfStretch = false;
     double refresh = 0;
     bool held = false;
+    size_t drawn = 0;
 };
 
 TEST_P(SystemFramePacing, TheDisplayPacesWhileItsPresentsWaitAndTheLoopOtherwise)
@@ -207,30 +208,34 @@ TEST_P(SystemFramePacing, TheDisplayPacesWhileItsPresentsWaitAndTheLoopOtherwise
     for (const Stretch& each : param.stretches)
     {
         stretch = &each;
-        std::vector<double> presents;
+        std::vector<double> starts;
         std::vector<double> times;
         for (int32_t frame = 0; frame < each.frames; ++frame)
         {
             firstOfStretch = frame == 0;
             clock->sleeps.clear();
+            starts.push_back(clock->seconds);
             System::frame();
             bool waited = !clock->sleeps.empty();
             paced += held ? (waited ? 'b' : 'd') : (waited ? 'l' : '.');
-            presents.push_back(clock->seconds - (waited ? clock->sleeps[0] : 0));
             times.push_back(Scheduler::time());
         }
-        // Settled, the stretch's last second holds the display's rate of frames, plus the loop's probes,
-        // and the scheduler's time keeps to the clock.
+        if (each.frames <= param.hz)
+        {
+            continue;
+        }
+        // Settled, a stretch of more than a second: its last second holds the display's rate of frames, plus the loop's
+        // probes, and the scheduler's time keeps to the clock.
         SCOPED_TRACE("stretch of " + std::to_string(each.frames) + " frames");
-        size_t first = presents.size();
-        while (first > 0 && presents[first - 1] > presents.back() - 1 + period / 2)
+        size_t first = starts.size();
+        while (first > 0 && starts[first - 1] > starts.back() - 1 + period / 2)
         {
             --first;
         }
-        auto frames = static_cast<int32_t>(presents.size() - first);
+        auto frames = static_cast<int32_t>(starts.size() - first);
         EXPECT_GE(frames, param.hz);
         EXPECT_LE(frames, param.hz + param.hz / probe + 1);
-        EXPECT_NEAR(times.back() - times[first], presents.back() - presents[first], period / 2);
+        EXPECT_NEAR(times.back() - times[first], starts.back() - starts[first], period / 2);
     }
     std::string expected;
     for (const auto& [who, frames] : param.paced)
@@ -244,26 +249,39 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SystemFramePacing,
     ::testing::Values(
         // Vsync that paces: the display holds every frame and the loop never waits, light frames or heavy.
-        FramePacingCase{"VsyncPaces60Hz", 60, 0.004, {{200, true, 0.005}}, {{'d', 200}}},
-        FramePacingCase{"VsyncPaces144Hz", 144, 0.002, {{200, true, 0.001}}, {{'d', 200}}},
-        FramePacingCase{"VsyncPacesFramesOfMostOfAPeriod", 60, 0.8 * T, {{200, true, 0.001}}, {{'d', 200}}},
+        FramePacingCase{"VsyncPaces60Hz", 60, {0.004}, {{200, true, 0.005}}, {{'d', 200}}},
+        FramePacingCase{"VsyncPaces144Hz", 144, {0.002}, {{200, true, 0.001}}, {{'d', 200}}},
+        FramePacingCase{"VsyncPacesFramesOfMostOfAPeriod", 60, {0.8 * T}, {{200, true, 0.001}}, {{'d', 200}}},
+        // After a stall, a display that paces may let the frames of its queue through at once.
+        FramePacingCase{"VsyncPacesAfterItsQueueLetThreeFramesThrough",
+                        60,
+                        {0.004},
+                        {{60, true, 0.005}, {3, false}, {130, true, 0.005}},
+                        {{'d', 60}, {'.', 3}, {'d', 130}}},
         // Vsync accepted but returning at once: the first frame and four early ones go unpaced (the last of
         // them only sets the loop's beat); then the loop waits after every frame but each 60th, its probe.
         FramePacingCase{"VsyncAcceptedButReturningAtOnce60Hz",
                         60,
-                        0.001,
+                        {0.001},
                         {{130, false}},
                         {{'.', 5}, {'l', 58}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 6}}},
         // Frames of more than half a period still count as early; after each probe the next frame misses
         // the beat, and the beat starts again after it.
         FramePacingCase{"VsyncAcceptedButReturningAtOnceFramesOfOverHalfAPeriod",
                         60,
-                        0.6 * T,
+                        {0.6 * T},
                         {{130, false}},
                         {{'.', 5}, {'l', 58}, {'.', 2}, {'l', 58}, {'.', 2}, {'l', 5}}},
+        // A busy machine slows every seventh frame to 0.8 of a period: the loop waited before it, so it does
+        // not count as held, and the loop keeps pacing.
+        FramePacingCase{"VsyncAcceptedButReturningAtOnceOnABusyMachine",
+                        60,
+                        {0.004, 0.004, 0.004, 0.004, 0.004, 0.004, 0.8 * T},
+                        {{130, false}},
+                        {{'.', 5}, {'l', 58}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 6}}},
         FramePacingCase{"VsyncAcceptedButReturningAtOnce144Hz",
                         144,
-                        0.001,
+                        {0.001},
                         {{200, false}},
                         {{'.', 5}, {'l', 58}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 16}}},
         // A display that stops pacing (a window hidden), then paces again with its refresh just after the
@@ -272,16 +290,17 @@ INSTANTIATE_TEST_SUITE_P(
         FramePacingCase{
             "StopsPacingThenPacesAgainHeldBriefly",
             60,
-            0.004,
+            {0.004},
             {{60, true, 0.005}, {150, false}, {150, true, 0.0002}},
             {{'d', 60}, {'.', 4}, {'l', 58}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 27}, {'b', 32}, {'d', 118}}},
-        // A display that paces again and holds the first present for most of a period hands the pacing back
-        // at once.
+        // A display that paces again with its refresh just before the loop's presents holds the first for
+        // nearly a period: that frame misses its beat, so the next one follows at once, is held a whole
+        // period and hands the pacing back.
         FramePacingCase{
-            "PacesAgainHeldLonger144Hz",
+            "PacesAgainHeldNearlyAPeriod144Hz",
             144,
-            0.002,
-            {{200, false}, {200, true, 0.004}},
+            {0.002},
+            {{200, false}, {200, true, 1.0 / 144 - 0.0002}},
             {{'.', 5}, {'l', 58}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 16}, {'d', 200}}}),
     [](const ::testing::TestParamInfo<FramePacingCase>& param) { return param.param.name; });
 
