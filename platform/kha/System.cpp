@@ -274,7 +274,8 @@ void System::frame()
     {
         GpuDevice::i->present();
     }
-    // Where the swap does not wait for the display, the loop waits itself.
+    // Where the swap does not wait for the display, the loop waits itself. Right after the present, so that
+    // the time from one present to the next tells whether the display held it.
     Scheduler::waitForRefresh();
     dispatchEvents();
     input::SdlInput::pollGamepads();
