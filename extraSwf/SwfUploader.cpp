@@ -181,7 +181,7 @@ void SwfUploader::onFinishBake(swfDecoder::SwfImporter& importer)
         {
             if (!button)
             {
-                bakeFrame(*frame, shapeOf);
+                bakeFrame(*frame, shapeOf, importer.budget());
                 continue;
             }
             for (const auto& place : frame->shapeProxys)
@@ -201,23 +201,29 @@ void SwfUploader::onFinishBake(swfDecoder::SwfImporter& importer)
     onFinish(importer);
 }
 
-void SwfUploader::bakeFrame(swfDecoder::Frame& frame, const std::function<std::shared_ptr<ShapeInfo>(int32_t)>& shapeOf)
+void SwfUploader::bakeFrame(swfDecoder::Frame& frame, const std::function<std::shared_ptr<ShapeInfo>(int32_t)>& shapeOf,
+                            swfDecoder::ImportBudget& budget)
 {
     auto shapeAt = [&](const swfDecoder::PlaceDisplay& place)
     { return place.type == swfDecoder::PlaceType::Shape ? shapeOf(place.id) : nullptr; };
-    int32_t vertices = 0;
-    int32_t indices = 0;
+    int64_t vertices = 0;
+    int64_t indices = 0;
     for (const auto& place : frame.shapeProxys)
     {
         if (const auto shape = shapeAt(*place))
         {
+            budget.spend(swfDecoder::ImportBudget::Cost::BakedVertices, shape->vertexCount);
             vertices += shape->vertexCount;
             indices += shape->indexCount;
         }
     }
+    if (std::max(vertices * kFloatsPerVertex, indices) > INT32_MAX)
+    {
+        throw lang::Error(lang::cat("swf ", name, ": a baked frame of ", vertices, " vertices passes one buffer"));
+    }
     // A frame without vertices gets empty buffers, so that every frame has its baked mesh and its id.
-    auto vertexBuffer = createVertexBuffer(vertices);
-    auto indexBuffer = createIndexBuffer(indices);
+    auto vertexBuffer = createVertexBuffer(static_cast<int32_t>(vertices));
+    auto indexBuffer = createIndexBuffer(static_cast<int32_t>(indices));
     std::span<float> vertexData = vertexBuffer->lock();
     std::span<uint32_t> indexData = indexBuffer->lock();
     com::helpers::MinMax frameBounds;
@@ -249,14 +255,14 @@ void SwfUploader::bakeFrame(swfDecoder::Frame& frame, const std::function<std::s
     indexBuffer->unlock();
     const int32_t id = --indexNewShapes;
     shapesDrawInfo.push_back(std::make_shared<display::ShapeDrawInfo>(id, vertexBuffer, indexBuffer, frameBounds));
-    auto record = std::make_shared<swfDecoder::format::PlaceObject>();
+    auto record = swfDecoder::makeImported<swfDecoder::format::PlaceObject>();
     record->depth = 0;
     record->characterId = id;
     record->matrix = swfDecoder::format::MatrixRecord{};
     // The baked placement goes first, so the frame's child clips are drawn above its shapes.
-    std::vector<std::shared_ptr<swfDecoder::PlaceDisplay>> items;
+    swfDecoder::Frame::Instances items;
     items.reserve(frame.shapeProxys.size() + 1);
-    items.push_back(std::make_shared<swfDecoder::PlaceDisplay>(record, swfDecoder::PlaceType::Shape));
+    items.push_back(swfDecoder::makeImported<swfDecoder::PlaceDisplay>(record, swfDecoder::PlaceType::Shape));
     items.insert(items.end(), frame.shapeProxys.begin(), frame.shapeProxys.end());
     frame.shapeProxys = std::move(items);
 }

@@ -13,9 +13,9 @@ SpriteDrawInfo::SpriteDrawInfo(const swfDecoder::Sprite& sprite)
         {
             continue;
         }
-        for (const std::string& text : *frames[k]->labels)
+        for (const auto& text : *frames[k]->labels)
         {
-            labels->push_back(std::make_shared<com::gEngine::Label>(text, static_cast<int32_t>(k)));
+            labels->push_back(std::make_shared<com::gEngine::Label>(std::string(text), static_cast<int32_t>(k)));
         }
     }
 }

@@ -30,7 +30,8 @@ public:
 
     // Runs the whole import, then calls onFinish (required) once with the importer. With onShape every
     // shape is handed over right after its conversion and `shapes` stays empty. The import spends on a
-    // budget sized by the file (ImportBudget) and stops with an error where it would pass a limit.
+    // budget sized by the file (ImportBudget), the callbacks included, and stops with an error where it would
+    // pass a limit. Only lang::Error leaves it: running out of memory or any other failure becomes one.
     void decode(std::span<const uint8_t> bytes, double epsilon_, double scale_, const FinishCallback& onFinish,
                 const ShapeCallback& onShape = nullptr);
 
@@ -41,7 +42,9 @@ public:
     bool isButton(int32_t id) const;
     // "swf reading error" when no timeline has this id.
     std::shared_ptr<Sprite> getSprite(int32_t id) const;
-    std::shared_ptr<Sprite> buttonToSprite(int32_t id, const std::vector<format::ButtonRecord>& records);
+    // The budget of the import in progress, for the callbacks' own costs.
+    ImportBudget& budget() { return mBudget; }
+    std::shared_ptr<Sprite> buttonToSprite(int32_t id, const ImportVector<format::ButtonRecord>& records);
     static std::shared_ptr<format::PlaceObject> buttonRecordToPlaceObject(const format::ButtonRecord& record);
 
     std::vector<std::shared_ptr<ShapeInfo>> shapes;
@@ -58,12 +61,14 @@ public:
     double scale = 0.0;
 
 private:
+    // Reads the tags and builds the shapes and timelines; the tags are released when it returns.
+    void importTags(std::span<const uint8_t> bytes, const ShapeCallback& onShape);
     void defineShape(const format::DefineShapeTag& tag, const ShapeCallback& onShape);
     void placeButtonRecord(Sprite& sprite, const format::ButtonRecord& record);
     void commitFrame(Sprite& sprite, bool keep);
     void addSprite(const std::shared_ptr<Sprite>& sprite);
-    // Spends what a placement at or a removal from depth works on (Frame::editCost).
-    void spendDisplayListWork(const Sprite& sprite, int32_t depth);
+    // Spends what a placement, a modify (modify) or a removal at depth works on (Frame::editCost).
+    void spendDisplayListWork(const Sprite& sprite, int32_t depth, bool modify = false);
 
     ImportBudget mBudget{0};
     // Lookups by id for every placement: the first timeline with each id, and the button ids.

@@ -54,7 +54,7 @@ TEST(SwfImporter, TwoPassesKnowClipsAndButtonsBeforeTheyAreDefined)
     ASSERT_EQ(clipFrame.currentMovieClips.size(), 2u);
     EXPECT_EQ(clipFrame.currentMovieClips[1]->type, PlaceType::Button);
 
-    EXPECT_EQ(importer.sprites[2]->frames.at(0)->labels, std::vector<std::string>{"inner"});
+    EXPECT_EQ(importer.sprites[2]->frames.at(0)->labels, ImportVector<ImportString>{"inner"});
     EXPECT_FALSE(importer.sprites[0]->frames.at(0)->labels) << "a clip's label stays in the clip";
     EXPECT_EQ(importer.sprites[0]->frames.at(0)->currentMovieClips.at(0)->instanceName, "outer");
 }
