@@ -204,15 +204,21 @@ std::vector<Edge> starOutline(int32_t points)
     return edges;
 }
 
+// Shape 1 placed at depths 1 to instances.
+Bytes placements(int32_t instances)
+{
+    Bytes out;
+    for (int32_t depth = 1; depth <= instances; ++depth)
+    {
+        append(out, swftest::placeObject2(depth, 1, std::nullopt));
+    }
+    return out;
+}
+
 // Shape 1 placed at depths 1 to instances, then frames show-frames: a bake makes frames × instances copies.
 Bytes bakedInstances(int32_t points, int32_t instances, int32_t frames)
 {
-    Bytes placements;
-    for (int32_t depth = 1; depth <= instances; ++depth)
-    {
-        append(placements, swftest::placeObject2(depth, 1, std::nullopt));
-    }
-    return concat({edgeShape(1, starOutline(points)), placements, repeated(swftest::showFrame(), frames)});
+    return concat({edgeShape(1, starOutline(points)), placements(instances), repeated(swftest::showFrame(), frames)});
 }
 
 // The import's memory and the work that copies and moves it, compressed (c) or not (u).
@@ -251,6 +257,10 @@ void addMemoryMovies(std::vector<Hostile>& movies)
         movies.push_back({"modifies at empty depths, descending" + kind, movie(concat({empty, showFrame()}), compressed)});
         movies.push_back(
             {"a button of many records" + kind, movie(bigButton(compressed ? 6000000 : 9000), compressed)});
+        Bytes boxes = defineRectShape(1, 0, 0, 100, 100);
+        append(boxes, placements(compressed ? 30000 : 9000));
+        movies.push_back({"a bake of one frame of many instances" + kind, movie(concat({boxes, showFrame()}), compressed),
+                          true});
         movies.push_back({"a bake of frames x instances" + kind,
                           movie(bakedInstances(2000, compressed ? 100 : 50, compressed ? 2000 : 1000), compressed),
                           true});
