@@ -1,7 +1,8 @@
 // Imports hostile movies of at most 64 KiB, each in a child process of its own, and prints for each its size,
 // whether it imported or was refused (and why), the import's milliseconds and the child's peak memory. Every
 // one must import or be refused within 1 s and 256 MiB. The import keeps every shape's mesh (no shape
-// callback, as the bake does), the settings are the level's (optimize 2.0, scale 0.1).
+// callback, as the bake does), the settings are the level's (optimize 2.0, scale 0.1). The bake movies are
+// uploaded and baked on a headless GPU (SDL's offscreen driver), the context's own memory included.
 //
 // Usage: bench_swf_hostile [part of a name]   (only the movies whose name holds it)
 //        bench_swf_hostile --write <folder>     (writes the movies there, as seeds for the fuzzer)

@@ -4,7 +4,7 @@ namespace extraSwf::display
 {
 
 SpriteDrawInfo::SpriteDrawInfo(const swfDecoder::Sprite& sprite)
-    : frames(sprite.frames), id(sprite.id), name(sprite.name.value_or("")),
+    : frames(sprite.frames.begin(), sprite.frames.end()), id(sprite.id), name(sprite.name.value_or("")),
       labels(std::make_shared<com::gEngine::LabelList>())
 {
     for (size_t k = 0; k < frames.size(); ++k)

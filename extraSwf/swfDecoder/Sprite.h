@@ -31,7 +31,7 @@ public:
     void removeMovieclip(int32_t characterId, int32_t depth);
     void addLabel(const ImportString& label);
 
-    std::vector<std::shared_ptr<Frame>> frames;
+    ImportVector<std::shared_ptr<Frame>> frames;
     // The character id; -1 for the main timeline.
     int32_t id = 0;
     std::shared_ptr<Frame> currentFrame;

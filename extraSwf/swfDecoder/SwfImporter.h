@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraSwf/swfDecoder/ImportAllocator.h"
 #include "extraSwf/swfDecoder/ImportBudget.h"
 #include "extraSwf/swfDecoder/ShapeInfo.h"
 #include "extraSwf/swfDecoder/Sprite.h"
@@ -51,8 +52,8 @@ public:
     // The main timeline first (id -1), then one per DefineSprite (nested ones before their holder), then
     // one per DefineButton2.
     std::vector<std::shared_ptr<Sprite>> sprites;
-    std::vector<int32_t> buttonIds;
-    std::vector<int32_t> shapesNeeded;
+    ImportVector<int32_t> buttonIds;
+    ImportVector<int32_t> shapesNeeded;
     std::vector<std::shared_ptr<ShapeInfo>> shapesHit;
     // The header's frame rate as stored: frames per second × 256.
     int32_t FPS = 0;
@@ -72,8 +73,10 @@ private:
 
     ImportBudget mBudget{0};
     // Lookups by id for every placement: the first timeline with each id, and the button ids.
-    std::unordered_map<int32_t, std::shared_ptr<Sprite>> mSpritesById;
-    std::unordered_set<int32_t> mButtonIds;
+    std::unordered_map<int32_t, std::shared_ptr<Sprite>, std::hash<int32_t>, std::equal_to<>,
+                       ImportAllocator<std::pair<const int32_t, std::shared_ptr<Sprite>>>>
+        mSpritesById;
+    std::unordered_set<int32_t, std::hash<int32_t>, std::equal_to<>, ImportAllocator<int32_t>> mButtonIds;
 };
 
 } // namespace extraSwf::swfDecoder

@@ -113,7 +113,7 @@ TEST(SwfImporter, HitAreaShapesAreConvertedOnceAndKept)
     ASSERT_EQ(importer.shapesHit.size(), 1u);
     EXPECT_EQ(importer.shapesHit[0]->id, 5);
     EXPECT_EQ(importer.shapesHit[0]->bounds, (format::Rect{0, 20, 0, 20}));
-    EXPECT_EQ(importer.shapesNeeded, std::vector<int32_t>{5});
+    EXPECT_EQ(importer.shapesNeeded, ImportVector<int32_t>{5});
 
     const SwfImporter kept = import(concat({defineRectShape(4, 0, 0, 10, 10), defineRectShape(5, 0, 0, 20, 20)}));
     ASSERT_EQ(kept.shapes.size(), 2u);
