@@ -255,19 +255,19 @@ void addMemoryMovies(std::vector<Hostile>& movies)
         {
             append(empty, modify(depth));
         }
-        movies.push_back({"modifies at empty depths, descending" + kind, movie(concat({empty, showFrame()}), compressed)});
+        movies.push_back(
+            {"modifies at empty depths, descending" + kind, movie(concat({empty, showFrame()}), compressed)});
         movies.push_back(
             {"a button of many records" + kind, movie(bigButton(compressed ? 6000000 : 9000), compressed)});
         Bytes boxes = defineRectShape(1, 0, 0, 100, 100);
         append(boxes, placements(compressed ? 30000 : 9000));
-        movies.push_back({"a bake of one frame of many instances" + kind, movie(concat({boxes, showFrame()}), compressed),
-                          true});
+        movies.push_back(
+            {"a bake of one frame of many instances" + kind, movie(concat({boxes, showFrame()}), compressed), true});
         movies.push_back({"a bake of frames x instances" + kind,
                           movie(bakedInstances(2000, compressed ? 100 : 50, compressed ? 2000 : 1000), compressed),
                           true});
     }
-    movies.push_back({"a body inflating to 60 MiB (c)",
-                      movie(tag(77, Bytes(60u << 20, 0), true), true)});
+    movies.push_back({"a body inflating to 60 MiB (c)", movie(tag(77, Bytes(60u << 20, 0), true), true)});
 }
 
 std::vector<Hostile> hostileMovies()
@@ -339,7 +339,8 @@ void importAndReport(const Hostile& hostile)
     {
         if (hostile.bake)
         {
-            extraSwf::SwfUploader().upload(hostile.file, "hostile", [] {}, 2.0, 0.1, true);
+            extraSwf::SwfUploader().upload(
+                hostile.file, "hostile", [] {}, 2.0, 0.1, true);
         }
         else
         {

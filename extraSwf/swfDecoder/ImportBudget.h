@@ -48,9 +48,8 @@ public:
     // Memory: the game's movies allocate at most 1.5 MB per 64 KiB, the 3,000-shape movie 8 MB; a tag is
     // some 400 bytes, so the tags' allowance passes first. Baked vertices: some 80 bytes each with their
     // indices, on the CPU and in the driver.
-    static constexpr int64_t allowances[] = {32 * 1024,  512 * 1024, 8 * 1024 * 1024, 1024 * 1024,
-                                             128 * 1024, 16 * 1024,  16 * 1024 * 1024,
-                                             64 * 1024 * 1024, 1024 * 1024};
+    static constexpr int64_t allowances[] = {32 * 1024, 512 * 1024,       8 * 1024 * 1024,  1024 * 1024, 128 * 1024,
+                                             16 * 1024, 16 * 1024 * 1024, 64 * 1024 * 1024, 1024 * 1024};
 
     explicit ImportBudget(std::size_t fileSize);
 

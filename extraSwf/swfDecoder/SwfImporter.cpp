@@ -57,8 +57,8 @@ void SwfImporter::decode(std::span<const uint8_t> bytes, double epsilon_, double
     }
     catch (const std::bad_alloc&)
     {
-        throw lang::Error(lang::cat("SWF import stopped: out of memory, after ", mBudget.spent(ImportBudget::Cost::Memory),
-                                    " bytes counted"));
+        throw lang::Error(lang::cat("SWF import stopped: out of memory, after ",
+                                    mBudget.spent(ImportBudget::Cost::Memory), " bytes counted"));
     }
     catch (const std::exception& error)
     {

@@ -203,6 +203,28 @@ std::string importError(const Bytes& tags)
     return "no error";
 }
 
+TEST(SwfImporter, FramesShareTheRecordAndNameOfAnInstanceTheyModify)
+{
+    const std::string name(100000, 'n');
+    Bytes modifies;
+    for (int32_t f = 0; f < 200; ++f)
+    {
+        const Bytes modify =
+            concat({placeObject2(1, std::nullopt, Matrix{std::nullopt, std::nullopt, f, 0}), showFrame()});
+        modifies.insert(modifies.end(), modify.begin(), modify.end());
+    }
+    SwfImporter importer = import(concat({placeObject2(1, 1, Matrix{}, name), showFrame(), modifies}));
+    const auto& frames = importer.sprites[0]->frames;
+    ASSERT_EQ(frames.size(), 201u);
+    const PlaceDisplay& first = *frames.front()->shapeProxys.at(0);
+    const PlaceDisplay& last = *frames.back()->shapeProxys.at(0);
+    EXPECT_EQ(last.matrix.translate.x, 199);
+    EXPECT_EQ(first.tag, last.tag) << "one placing record for every frame";
+    EXPECT_EQ(last.nameInstace(), name.c_str());
+    EXPECT_LT(importer.budget().spent(ImportBudget::Cost::Memory), 3 * name.size() + frames.size() * 2000)
+        << "the name is held by the tag and the placement, not once a frame";
+}
+
 TEST(SwfImporter, SmallFilesThatUnpackIntoHugeTimelinesAreStopped)
 {
     using Cost = ImportBudget::Cost;
