@@ -25,7 +25,8 @@ bool importNamed(const kha::internal::BytesBlob& blob, const SwfLoader& loader, 
         SwfUploader uploader;
         uploader.upload(blob, loader.name, done, loader.optimize, loader.scale, loader.bake);
     }
-    catch (const lang::Error& error)
+    // Any failure, the upload's own included (a GPU out of memory), is one of this movie.
+    catch (const std::exception& error)
     {
         throw lang::Error("SWF movie " + loader.name + ": " + error.what());
     }

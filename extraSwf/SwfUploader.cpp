@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_set>
 
 namespace extraSwf
 {
@@ -173,27 +174,28 @@ void SwfUploader::onFinishBake(swfDecoder::SwfImporter& importer)
         const auto found = shapes.find(id);
         return found == shapes.end() ? nullptr : found->second;
     };
-    std::vector<int32_t> buttonShapes;
+    const std::unordered_set<int32_t> buttons(importer.buttonIds.begin(), importer.buttonIds.end());
+    std::unordered_set<int32_t> buttonShapes;
     for (const auto& sprite : importer.sprites)
     {
-        const bool button = std::ranges::find(importer.buttonIds, sprite->id) != importer.buttonIds.end();
+        const bool button = buttons.contains(sprite->id);
         for (const auto& frame : sprite->frames)
         {
             if (!button)
             {
-                bakeFrame(*frame, shapeOf);
+                bakeFrame(*frame, shapeOf, importer.budget());
                 continue;
             }
             for (const auto& place : frame->shapeProxys)
             {
-                buttonShapes.push_back(place->id);
+                buttonShapes.insert(place->id);
             }
         }
     }
     // After baking, as uploading a shape drops the CPU lists a baked frame may still need.
     for (const auto& [id, shape] : shapes)
     {
-        if (std::ranges::find(buttonShapes, id) != buttonShapes.end())
+        if (buttonShapes.contains(id))
         {
             uploadShape(shape);
         }
@@ -201,23 +203,29 @@ void SwfUploader::onFinishBake(swfDecoder::SwfImporter& importer)
     onFinish(importer);
 }
 
-void SwfUploader::bakeFrame(swfDecoder::Frame& frame, const std::function<std::shared_ptr<ShapeInfo>(int32_t)>& shapeOf)
+void SwfUploader::bakeFrame(swfDecoder::Frame& frame, const std::function<std::shared_ptr<ShapeInfo>(int32_t)>& shapeOf,
+                            swfDecoder::ImportBudget& budget)
 {
     auto shapeAt = [&](const swfDecoder::PlaceDisplay& place)
     { return place.type == swfDecoder::PlaceType::Shape ? shapeOf(place.id) : nullptr; };
-    int32_t vertices = 0;
-    int32_t indices = 0;
+    int64_t vertices = 0;
+    int64_t indices = 0;
     for (const auto& place : frame.shapeProxys)
     {
         if (const auto shape = shapeAt(*place))
         {
+            budget.spend(swfDecoder::ImportBudget::Cost::BakedVertices, shape->vertexCount);
             vertices += shape->vertexCount;
             indices += shape->indexCount;
         }
     }
+    if (std::max(vertices * kFloatsPerVertex, indices) > INT32_MAX)
+    {
+        throw lang::Error(lang::cat("swf ", name, ": a baked frame of ", vertices, " vertices passes one buffer"));
+    }
     // A frame without vertices gets empty buffers, so that every frame has its baked mesh and its id.
-    auto vertexBuffer = createVertexBuffer(vertices);
-    auto indexBuffer = createIndexBuffer(indices);
+    auto vertexBuffer = createVertexBuffer(static_cast<int32_t>(vertices));
+    auto indexBuffer = createIndexBuffer(static_cast<int32_t>(indices));
     std::span<float> vertexData = vertexBuffer->lock();
     std::span<uint32_t> indexData = indexBuffer->lock();
     com::helpers::MinMax frameBounds;
@@ -226,16 +234,24 @@ void SwfUploader::bakeFrame(swfDecoder::Frame& frame, const std::function<std::s
     int32_t floatOffset = 0;
     int32_t vertexOffset = 0;
     int32_t indexPosition = 0;
-    for (auto it = frame.shapeProxys.begin(); it != frame.shapeProxys.end();)
+    const int32_t id = --indexNewShapes;
+    auto record = swfDecoder::makeImported<swfDecoder::format::PlaceObject>();
+    record->depth = 0;
+    record->characterId = id;
+    record->matrix = swfDecoder::format::MatrixRecord{};
+    // The baked placement goes first, so the frame's child clips are drawn above its shapes.
+    swfDecoder::Frame::Instances items;
+    items.push_back(swfDecoder::makeImported<swfDecoder::PlaceDisplay>(record, swfDecoder::PlaceType::Shape));
+    for (const auto& place : frame.shapeProxys)
     {
-        const auto shape = shapeAt(**it);
+        const auto shape = shapeAt(*place);
         if (!shape)
         {
-            ++it;
+            items.push_back(place);
             continue;
         }
-        const kha::math::FastMatrix3 m = swfDecoder::HelperTransforms::transformMatrix((*it)->matrix);
-        floatOffset = addShape(vertexData, *shape, floatOffset, m, (*it)->colorAdd, (*it)->colorMultiply);
+        const kha::math::FastMatrix3 m = swfDecoder::HelperTransforms::transformMatrix(place->matrix);
+        floatOffset = addShape(vertexData, *shape, floatOffset, m, place->colorAdd, place->colorMultiply);
         const auto& b = shape->bounds;
         scratch.set(static_cast<float>(b.left / 20.0), static_cast<float>(b.top / 20.0),
                     static_cast<float>(b.right / 20.0), static_cast<float>(b.bottom / 20.0));
@@ -243,21 +259,10 @@ void SwfUploader::bakeFrame(swfDecoder::Frame& frame, const std::function<std::s
         frameBounds.merge(scratch);
         vertexOffset = addIndex(indexData, *shape, indexPosition, vertexOffset);
         indexPosition += shape->indexCount;
-        it = frame.shapeProxys.erase(it);
     }
     vertexBuffer->unlock();
     indexBuffer->unlock();
-    const int32_t id = --indexNewShapes;
     shapesDrawInfo.push_back(std::make_shared<display::ShapeDrawInfo>(id, vertexBuffer, indexBuffer, frameBounds));
-    auto record = std::make_shared<swfDecoder::format::PlaceObject>();
-    record->depth = 0;
-    record->characterId = id;
-    record->matrix = swfDecoder::format::MatrixRecord{};
-    // The baked placement goes first, so the frame's child clips are drawn above its shapes.
-    std::vector<std::shared_ptr<swfDecoder::PlaceDisplay>> items;
-    items.reserve(frame.shapeProxys.size() + 1);
-    items.push_back(std::make_shared<swfDecoder::PlaceDisplay>(record, swfDecoder::PlaceType::Shape));
-    items.insert(items.end(), frame.shapeProxys.begin(), frame.shapeProxys.end());
     frame.shapeProxys = std::move(items);
 }
 

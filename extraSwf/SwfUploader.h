@@ -62,8 +62,10 @@ public:
     int32_t indexNewShapes = 0;
 
 private:
+    // Spends the frame's vertices on the import's budget before it makes the buffers.
     void bakeFrame(swfDecoder::Frame& frame,
-                   const std::function<std::shared_ptr<swfDecoder::ShapeInfo>(int32_t)>& shapeOf);
+                   const std::function<std::shared_ptr<swfDecoder::ShapeInfo>(int32_t)>& shapeOf,
+                   swfDecoder::ImportBudget& budget);
 };
 
 } // namespace extraSwf

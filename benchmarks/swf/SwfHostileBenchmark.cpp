@@ -1,12 +1,15 @@
 // Imports hostile movies of at most 64 KiB, each in a child process of its own, and prints for each its size,
 // whether it imported or was refused (and why), the import's milliseconds and the child's peak memory. Every
 // one must import or be refused within 1 s and 256 MiB. The import keeps every shape's mesh (no shape
-// callback, as the bake does), the settings are the level's (optimize 2.0, scale 0.1).
+// callback, as the bake does), the settings are the level's (optimize 2.0, scale 0.1). The bake movies are
+// uploaded and baked on a headless GPU (SDL's offscreen driver), the context's own memory included.
 //
 // Usage: bench_swf_hostile [part of a name]   (only the movies whose name holds it)
 //        bench_swf_hostile --write <folder>     (writes the movies there, as seeds for the fuzzer)
 
+#include "extraSwf/SwfUploader.h"
 #include "extraSwf/swfDecoder/SwfImporter.h"
+#include "kha/GpuDevice.h"
 #include "lang/Error.h"
 #include "swf/SwfBytes.h"
 
@@ -15,10 +18,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +32,7 @@ namespace
 
 using swftest::BitWriter;
 using swftest::Bytes;
+using swftest::concat;
 
 struct Edge
 {
@@ -232,7 +237,148 @@ struct Hostile
 {
     std::string name;
     Bytes file;
+    // Uploaded and baked on a headless GPU, as a baking loader does, in place of the import alone.
+    bool bake = false;
 };
+
+// The bytes of part, times times over.
+Bytes pattern(const Bytes& part, std::size_t times)
+{
+    Bytes out;
+    out.reserve(part.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+    {
+        append(out, part);
+    }
+    return out;
+}
+
+// A DefineShape3 head: id, bounds, the fill and line style arrays as given, then the style bits (none).
+Bytes shapeHead(int32_t id, const Bytes& styles)
+{
+    BitWriter w;
+    w.u16(static_cast<uint32_t>(id));
+    swftest::rect(w, 0, 2000, 0, 2000);
+    w.raw(styles);
+    w.u8(0x00);
+    return w.bytes();
+}
+
+// A shape of style-change records that change nothing: 6 bits each, 4 in every 3 bytes.
+Bytes noOpRecordsShape(std::size_t bytes)
+{
+    const Bytes styles = {1, 0x00, 200, 10, 20, 255, 0};
+    return swftest::tag(32, concat({shapeHead(1, styles), pattern({0x08, 0x20, 0x82}, bytes / 3), {0x00}}), true);
+}
+
+// A shape of count (at most 65,535) solid fill styles, or line styles, and no edges.
+Bytes manyStylesShape(int32_t id, bool lines, uint16_t count)
+{
+    const Bytes counted = {0xFF, static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8)};
+    const Bytes styles = lines ? concat({{0}, counted, pattern({40, 0, 0, 0, 0, 255}, count)})
+                               : concat({counted, pattern({0x00, 0, 0, 0, 255}, count), {0}});
+    return swftest::tag(32, concat({shapeHead(id, styles), {0x00}}), true);
+}
+
+// A modify (PlaceObject2 with the move flag and a matrix) at depth.
+Bytes modify(int32_t depth)
+{
+    return swftest::placeObject2(depth, std::nullopt, swftest::Matrix{std::nullopt, std::nullopt, depth % 7, 3});
+}
+
+// DefineButton2 of records, each showing shape 1 at depth 1 in all four states.
+Bytes bigButton(std::size_t records)
+{
+    BitWriter w;
+    w.u16(2).u8(0).u16(0);
+    w.raw(pattern({0x0F, 1, 0, 1, 0, 0x00, 0x00}, records));
+    w.u8(0);
+    return swftest::tag(34, w.bytes(), true);
+}
+
+// A fill of a star of points alternately on two circles: nothing of it simplifies away.
+std::vector<Edge> starOutline(int32_t points)
+{
+    std::vector<Edge> edges;
+    int32_t x = 0;
+    int32_t y = 0;
+    for (int32_t i = 1; i <= points; ++i)
+    {
+        const double a = 2.0 * M_PI * i / points;
+        const double r = i % 2 == 0 ? 20000.0 : 18000.0;
+        const auto nx = static_cast<int32_t>(std::lround(r * std::cos(a) - 20000.0));
+        const auto ny = static_cast<int32_t>(std::lround(r * std::sin(a)));
+        edges.push_back({false, nx - x, ny - y, 0, 0});
+        x = nx;
+        y = ny;
+    }
+    return edges;
+}
+
+// Shape 1 placed at depths 1 to instances.
+Bytes placements(int32_t instances)
+{
+    Bytes out;
+    for (int32_t depth = 1; depth <= instances; ++depth)
+    {
+        append(out, swftest::placeObject2(depth, 1, std::nullopt));
+    }
+    return out;
+}
+
+// Shape 1 placed at depths 1 to instances, then frames show-frames: a bake makes frames × instances copies.
+Bytes bakedInstances(int32_t points, int32_t instances, int32_t frames)
+{
+    return concat({edgeShape(1, starOutline(points)), placements(instances), repeated(swftest::showFrame(), frames)});
+}
+
+// The import's memory and the work that copies and moves it, compressed (c) or not (u).
+void addMemoryMovies(std::vector<Hostile>& movies)
+{
+    using namespace swftest;
+    const std::string longName(1 << 20, 'n');
+    const std::string name(50000, 'n');
+    for (bool compressed : {true, false})
+    {
+        const std::string kind = compressed ? " (c)" : " (u)";
+        const std::size_t body = compressed ? 40u << 20 : 60000;
+        movies.push_back({"no-op shape records" + kind, movie(noOpRecordsShape(body), compressed)});
+        const int32_t styleShapes = compressed ? 100 : 1;
+        Bytes fills;
+        Bytes lines;
+        for (int32_t id = 1; id <= styleShapes; ++id)
+        {
+            append(fills, manyStylesShape(id, false, compressed ? 65535 : 12000));
+            append(lines, manyStylesShape(id, true, compressed ? 65535 : 10000));
+        }
+        movies.push_back({"shapes of many fill styles" + kind, movie(fills, compressed)});
+        movies.push_back({"shapes of many line styles" + kind, movie(lines, compressed)});
+        const std::string& label = compressed ? longName : name;
+        movies.push_back({"frames of long labels" + kind,
+                          movie(repeated(concat({frameLabel(label), showFrame()}), compressed ? 40 : 1), compressed)});
+        movies.push_back({"a long-named instance modified every frame" + kind,
+                          movie(concat({placeObject2(1, 1, Matrix{}, label),
+                                        repeated(concat({modify(1), showFrame()}), compressed ? 15000 : 1500)}),
+                                compressed)});
+        Bytes empty;
+        for (int32_t depth = compressed ? 30000 : 6000; depth >= 1; --depth)
+        {
+            append(empty, modify(depth));
+        }
+        movies.push_back(
+            {"modifies at empty depths, descending" + kind, movie(concat({empty, showFrame()}), compressed)});
+        movies.push_back(
+            {"a button of many records" + kind, movie(bigButton(compressed ? 6000000 : 9000), compressed)});
+        Bytes boxes = defineRectShape(1, 0, 0, 100, 100);
+        append(boxes, placements(compressed ? 30000 : 9000));
+        movies.push_back(
+            {"a bake of one frame of many instances" + kind, movie(concat({boxes, showFrame()}), compressed), true});
+        movies.push_back({"a bake of frames x instances" + kind,
+                          movie(bakedInstances(2000, compressed ? 100 : 50, compressed ? 2000 : 1000), compressed),
+                          true});
+    }
+    movies.push_back({"a body inflating to 60 MiB (c)", movie(tag(77, Bytes(60u << 20, 0), true), true)});
+}
 
 std::vector<Hostile> hostileMovies()
 {
@@ -295,18 +441,32 @@ std::vector<Hostile> hostileMovies()
     movies.push_back({"a grid of 4,000 by 4,000 crossing lines", movie(stepShape(1, crossingGrid(4000)), false)});
     movies.push_back({"6,000 longest curves with no fill", movie(stepShape(1, unstyledCurves(6000)), false)});
     movies.push_back({"2,000,000 longest curves with no fill", movie(stepShape(1, unstyledCurves(2000000)), true)});
+    addMemoryMovies(movies);
     return movies;
 }
 
-// Runs in the child: imports and prints the outcome and the milliseconds.
-void importAndReport(const Bytes& file)
+// Runs in the child: imports (or uploads and bakes) and prints the outcome and the milliseconds.
+void importAndReport(const Hostile& hostile)
 {
+    if (hostile.bake)
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        kha::GpuDevice::createHeadless(64, 64);
+    }
     const auto start = std::chrono::steady_clock::now();
     std::string outcome = "imported";
     try
     {
-        extraSwf::swfDecoder::SwfImporter importer;
-        importer.decode(file, 2.0, 0.1, [](extraSwf::swfDecoder::SwfImporter&) {});
+        if (hostile.bake)
+        {
+            extraSwf::SwfUploader().upload(
+                hostile.file, "hostile", [] {}, 2.0, 0.1, true);
+        }
+        else
+        {
+            extraSwf::swfDecoder::SwfImporter importer;
+            importer.decode(hostile.file, 2.0, 0.1, [](extraSwf::swfDecoder::SwfImporter&) {});
+        }
     }
     catch (const lang::Error& error)
     {
@@ -350,7 +510,7 @@ int main(int argc, char** argv)
         const pid_t child = fork();
         if (child == 0)
         {
-            importAndReport(hostile.file);
+            importAndReport(hostile);
             _exit(0);
         }
         int status = 0;

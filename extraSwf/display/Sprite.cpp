@@ -225,7 +225,11 @@ void Sprite::addChild(const swfDecoder::MovieClipProxy& proxy)
 void Sprite::setInstaceInfo(const swfDecoder::MovieClipProxy& proxy)
 {
     depth = proxy.depth;
-    instanceName = proxy.instanceName;
+    instanceName.reset();
+    if (proxy.instanceName)
+    {
+        instanceName.emplace(*proxy.instanceName);
+    }
 }
 
 void Sprite::render(com::gEngine::painters::PaintMode& paintMode, const FastMatrix4& transform)

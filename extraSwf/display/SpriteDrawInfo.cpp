@@ -4,7 +4,7 @@ namespace extraSwf::display
 {
 
 SpriteDrawInfo::SpriteDrawInfo(const swfDecoder::Sprite& sprite)
-    : frames(sprite.frames), id(sprite.id), name(sprite.name.value_or("")),
+    : frames(sprite.frames.begin(), sprite.frames.end()), id(sprite.id), name(sprite.name.value_or("")),
       labels(std::make_shared<com::gEngine::LabelList>())
 {
     for (size_t k = 0; k < frames.size(); ++k)
@@ -13,9 +13,9 @@ SpriteDrawInfo::SpriteDrawInfo(const swfDecoder::Sprite& sprite)
         {
             continue;
         }
-        for (const std::string& text : *frames[k]->labels)
+        for (const auto& text : *frames[k]->labels)
         {
-            labels->push_back(std::make_shared<com::gEngine::Label>(text, static_cast<int32_t>(k)));
+            labels->push_back(std::make_shared<com::gEngine::Label>(std::string(text), static_cast<int32_t>(k)));
         }
     }
 }

@@ -21,7 +21,7 @@ template <class Instances> auto firstAtOrAbove(Instances& instances, int32_t dep
 
 std::shared_ptr<Frame> Frame::clone() const
 {
-    auto next = std::make_shared<Frame>();
+    auto next = makeImported<Frame>();
     next->shapeProxys.reserve(shapeProxys.size());
     for (const auto& instance : shapeProxys)
     {
@@ -37,7 +37,7 @@ void Frame::addInstance(const std::shared_ptr<format::PlaceObject>& record, Plac
     auto at = firstAtOrAbove(shapeProxys, record->depth);
     if (at == shapeProxys.end() || (*at)->depth > record->depth)
     {
-        shapeProxys.insert(at, std::make_shared<PlaceDisplay>(record, type));
+        shapeProxys.insert(at, makeImported<PlaceDisplay>(record, type));
         return;
     }
     if (!record->characterId)
@@ -45,7 +45,7 @@ void Frame::addInstance(const std::shared_ptr<format::PlaceObject>& record, Plac
         // Only this frame holds the pointer when it made the instance; otherwise an earlier frame shares it.
         if (at->use_count() > 1)
         {
-            *at = std::make_shared<PlaceDisplay>(**at);
+            *at = makeImported<PlaceDisplay>(**at);
         }
         (*at)->update(*record);
         return;
@@ -59,7 +59,7 @@ void Frame::addInstance(const std::shared_ptr<format::PlaceObject>& record, Plac
     {
         removeSprite(old->id, old->depth);
     }
-    *at = std::make_shared<PlaceDisplay>(record, type);
+    *at = makeImported<PlaceDisplay>(record, type);
 }
 
 int32_t Frame::removeInstance(int32_t depth)
@@ -76,14 +76,14 @@ int32_t Frame::removeInstance(int32_t depth)
 
 void Frame::addSprite(const format::PlaceObject& record, PlaceType type)
 {
-    auto entry = std::make_shared<MovieClipProxy>(record.characterId.value_or(0), record.depth, record.name, type);
+    auto entry = makeImported<MovieClipProxy>(record.characterId.value_or(0), record.depth, record.name, type);
     movieclipAdded.push_back(entry);
     currentMovieClips.push_back(entry);
 }
 
 void Frame::removeSprite(int32_t id, int32_t depth)
 {
-    movieclipRemove.push_back(std::make_shared<MovieClipProxy>(id, depth, std::nullopt, std::nullopt));
+    movieclipRemove.push_back(makeImported<MovieClipProxy>(id, depth, std::nullopt, std::nullopt));
     auto match = std::find_if(currentMovieClips.begin(), currentMovieClips.end(),
                               [&](const auto& entry) { return entry->depth == depth && entry->id == id; });
     if (match == currentMovieClips.end())
@@ -95,15 +95,19 @@ void Frame::removeSprite(int32_t id, int32_t depth)
     currentMovieClips.erase(match);
 }
 
-std::size_t Frame::editCost(int32_t depth) const
+std::size_t Frame::editCost(int32_t depth, bool modify) const
 {
     const auto at = firstAtOrAbove(shapeProxys, depth);
     const bool occupied = at != shapeProxys.end() && (*at)->depth == depth;
+    if (modify && occupied)
+    {
+        return 0;
+    }
     return static_cast<std::size_t>(shapeProxys.end() - at) +
            (occupied ? currentMovieClips.size() + movieclipAdded.size() : 0);
 }
 
-void Frame::addLabel(const std::string& label)
+void Frame::addLabel(const ImportString& label)
 {
     if (!labels)
     {

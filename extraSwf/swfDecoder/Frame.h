@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraSwf/swfDecoder/ImportAllocator.h"
 #include "extraSwf/swfDecoder/MovieClipProxy.h"
 #include "extraSwf/swfDecoder/PlaceDisplay.h"
 #include "extraSwf/swfDecoder/PlaceType.h"
@@ -32,16 +33,20 @@ public:
     // Records the removal and takes the clip's entry out of `currentMovieClips`, and out of
     // `movieclipAdded` when this frame placed it.
     void removeSprite(int32_t id, int32_t depth);
-    void addLabel(const std::string& label);
+    void addLabel(const ImportString& label);
     // The instances and child-clip entries that a placement at or a removal from depth may move or search:
     // those above the depth, and the child-clip lists when an instance is there to be replaced or removed.
-    std::size_t editCost(int32_t depth) const;
+    // A modify moves and searches nothing where an instance stands, and inserts as a placement where none does.
+    std::size_t editCost(int32_t depth, bool modify = false) const;
 
-    std::vector<std::shared_ptr<PlaceDisplay>> shapeProxys;
-    std::optional<std::vector<std::string>> labels;
-    std::vector<std::shared_ptr<MovieClipProxy>> movieclipAdded;
-    std::vector<std::shared_ptr<MovieClipProxy>> movieclipRemove;
-    std::vector<std::shared_ptr<MovieClipProxy>> currentMovieClips;
+    using Instances = ImportVector<std::shared_ptr<PlaceDisplay>>;
+    using Clips = ImportVector<std::shared_ptr<MovieClipProxy>>;
+
+    Instances shapeProxys;
+    std::optional<ImportVector<ImportString>> labels;
+    Clips movieclipAdded;
+    Clips movieclipRemove;
+    Clips currentMovieClips;
 };
 
 } // namespace extraSwf::swfDecoder

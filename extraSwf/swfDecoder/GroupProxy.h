@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraSwf/swfDecoder/ImportAllocator.h"
 #include "extraSwf/swfDecoder/format/Styles.h"
 #include "extraSwf/swfDecoder/kit/Point.h"
 
@@ -21,11 +22,11 @@ public:
     std::vector<Path> paths;
     // 1-based fill style index of each path.
     std::vector<int32_t> materialsId;
-    const std::vector<format::FillStyle>* fillStyles = nullptr;
+    const ImportVector<format::FillStyle>* fillStyles = nullptr;
     std::vector<Path> lines;
     // 1-based line style index of each line path.
     std::vector<int32_t> linesId;
-    const std::vector<format::LineStyle>* lineStyles = nullptr;
+    const ImportVector<format::LineStyle>* lineStyles = nullptr;
 };
 
 } // namespace extraSwf::swfDecoder

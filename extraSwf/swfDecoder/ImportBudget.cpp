@@ -4,6 +4,7 @@
 #include "lang/Text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace extraSwf::swfDecoder
 {
@@ -17,7 +18,11 @@ const char* const costNames[] = {"tags",
                                  "flattened curve points",
                                  "points of the meshes",
                                  "crossing edges in fills",
-                                 "steps of the tessellator in fills"};
+                                 "steps of the tessellator in fills",
+                                 "bytes of memory",
+                                 "vertices of baked frames"};
+
+thread_local ImportBudget* charged = nullptr;
 
 } // namespace
 
@@ -35,6 +40,24 @@ const char* ImportBudget::nameOf(Cost cost)
 int64_t ImportBudget::limit(Cost cost) const
 {
     return allowances[static_cast<std::size_t>(cost)] * mGrants;
+}
+
+ImportBudget::Charging::Charging(ImportBudget& budget) : mPrevious(charged)
+{
+    charged = &budget;
+}
+
+ImportBudget::Charging::~Charging()
+{
+    charged = mPrevious;
+}
+
+void ImportBudget::spendMemory(std::size_t bytes)
+{
+    if (charged != nullptr)
+    {
+        charged->spend(Cost::Memory, static_cast<int64_t>(std::min<std::size_t>(bytes, INT64_MAX)));
+    }
 }
 
 void ImportBudget::spend(Cost cost, int64_t amount)

@@ -31,6 +31,11 @@ public:
         EdgeCrossings,
         // Edges the tessellator's sweep steps over in fills (kit::EdgeCrossings).
         SweepSteps,
+        // Bytes that the import's containers allocate (ImportAllocator): tags, records, styles, strings,
+        // timelines and meshes. Freed bytes are not given back, so the count bounds the peak and the copying.
+        Memory,
+        // Vertices of the meshes a bake merges, one mesh a frame of every clip: frames × their shapes' vertices.
+        BakedVertices,
     };
 
     static constexpr std::size_t bytesPerGrant = 64 * 1024;
@@ -41,8 +46,11 @@ public:
     // mesh points: the tessellation costs about a microsecond each, a stroke quad some 250 bytes, the
     // 3,000-shape movie keeps 310,000; crossings: authoring tools draw fills whose edges never cross; sweep steps:
     // the tessellator takes up to 20 ns a step, 400 dots in one fill take 350,000.
-    static constexpr int64_t allowances[] = {32 * 1024,  512 * 1024, 8 * 1024 * 1024, 1024 * 1024,
-                                             128 * 1024, 16 * 1024,  16 * 1024 * 1024};
+    // Memory: the game's movies allocate at most 1.5 MB per 64 KiB, the 3,000-shape movie 8 MB; a tag is
+    // some 400 bytes, so the tags' allowance passes first. Baked vertices: some 80 bytes each with their
+    // indices, on the CPU and in the driver.
+    static constexpr int64_t allowances[] = {32 * 1024, 512 * 1024,       8 * 1024 * 1024,  1024 * 1024, 128 * 1024,
+                                             16 * 1024, 16 * 1024 * 1024, 64 * 1024 * 1024, 1024 * 1024};
 
     explicit ImportBudget(std::size_t fileSize);
 
@@ -53,6 +61,22 @@ public:
     static const char* nameOf(Cost cost);
     int64_t spent(Cost cost) const { return mSpent[static_cast<std::size_t>(cost)]; }
     int64_t remaining(Cost cost) const { return limit(cost) - spent(cost); }
+
+    // While it lives, what this thread's import containers allocate is spent on the budget as Memory; the
+    // one made last counts, until it ends.
+    class Charging
+    {
+    public:
+        explicit Charging(ImportBudget& budget);
+        ~Charging();
+        Charging(const Charging&) = delete;
+        Charging& operator=(const Charging&) = delete;
+
+    private:
+        ImportBudget* mPrevious;
+    };
+    // Spends bytes as Memory on the budget of this thread's Charging, if there is one.
+    static void spendMemory(std::size_t bytes);
 
 private:
     std::size_t mFileSize;

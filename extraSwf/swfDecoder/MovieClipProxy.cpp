@@ -5,7 +5,7 @@
 namespace extraSwf::swfDecoder
 {
 
-MovieClipProxy::MovieClipProxy(int32_t id_, int32_t depth_, std::optional<std::string> instanceName_,
+MovieClipProxy::MovieClipProxy(int32_t id_, int32_t depth_, std::optional<ImportString> instanceName_,
                                std::optional<PlaceType> type_)
     : id(id_), depth(depth_), instanceName(std::move(instanceName_)), type(type_)
 {
@@ -13,7 +13,7 @@ MovieClipProxy::MovieClipProxy(int32_t id_, int32_t depth_, std::optional<std::s
 
 std::shared_ptr<MovieClipProxy> MovieClipProxy::clone() const
 {
-    return std::make_shared<MovieClipProxy>(id, depth, instanceName, type);
+    return makeImported<MovieClipProxy>(id, depth, instanceName, type);
 }
 
 } // namespace extraSwf::swfDecoder

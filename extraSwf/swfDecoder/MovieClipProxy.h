@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraSwf/swfDecoder/ImportAllocator.h"
 #include "extraSwf/swfDecoder/PlaceType.h"
 
 #include <cstdint>
@@ -14,14 +15,14 @@ namespace extraSwf::swfDecoder
 class MovieClipProxy
 {
 public:
-    MovieClipProxy(int32_t id_, int32_t depth_, std::optional<std::string> instanceName_,
+    MovieClipProxy(int32_t id_, int32_t depth_, std::optional<ImportString> instanceName_,
                    std::optional<PlaceType> type_);
 
     std::shared_ptr<MovieClipProxy> clone() const;
 
     int32_t id;
     int32_t depth;
-    std::optional<std::string> instanceName;
+    std::optional<ImportString> instanceName;
     std::optional<PlaceType> type;
 };
 

@@ -11,14 +11,14 @@ namespace
 const format::ColorTerms noAdd{0, 0, 0, 0};
 const format::ColorTerms noMultiply{256, 256, 256, 256};
 
-std::optional<format::ColorTerms> addOf(const format::PlaceObject& record)
+std::optional<format::ColorTerms> addOf(const std::optional<format::ColorTransform>& transform)
 {
-    return record.colorTransform ? std::optional(record.colorTransform->add.value_or(noAdd)) : std::nullopt;
+    return transform ? std::optional(transform->add.value_or(noAdd)) : std::nullopt;
 }
 
-std::optional<format::ColorTerms> multiplyOf(const format::PlaceObject& record)
+std::optional<format::ColorTerms> multiplyOf(const std::optional<format::ColorTransform>& transform)
 {
-    return record.colorTransform ? std::optional(record.colorTransform->mult.value_or(noMultiply)) : std::nullopt;
+    return transform ? std::optional(transform->mult.value_or(noMultiply)) : std::nullopt;
 }
 
 } // namespace
@@ -26,33 +26,34 @@ std::optional<format::ColorTerms> multiplyOf(const format::PlaceObject& record)
 PlaceDisplay::PlaceDisplay(std::shared_ptr<const format::PlaceObject> record, PlaceType type_)
     : type(type_), tag(std::move(record))
 {
-    hasColorTransform = tag->colorTransform.has_value();
-    colorAdd = addOf(*tag);
-    colorMultiply = multiplyOf(*tag);
+    colorRecord = tag->colorTransform;
+    hasColorTransform = colorRecord.has_value();
+    colorAdd = addOf(colorRecord);
+    colorMultiply = multiplyOf(colorRecord);
     blendMode = tag->blendMode.value_or(format::BlendMode::BNormal);
     depth = tag->depth;
     id = tag->characterId.value_or(0);
     matrix = tag->matrix.value_or(format::MatrixRecord{});
-    nameInstace = tag->name;
 }
 
 std::shared_ptr<PlaceDisplay> PlaceDisplay::clone() const
 {
-    auto copy = std::make_shared<PlaceDisplay>(tag, type);
-    copy->matrix = matrix;
+    auto copy = makeImported<PlaceDisplay>(*this);
+    copy->hasColorTransform = colorRecord.has_value();
+    copy->colorAdd = addOf(colorRecord);
+    copy->colorMultiply = multiplyOf(colorRecord);
     return copy;
 }
 
 bool PlaceDisplay::equalsItsClone() const
 {
-    // Id, depth, name, type and blend mode always follow `tag`, and a clone copies the matrix; only an update
-    // whose colour transform lacks a part keeps this instance's term where a clone takes the default.
-    return colorAdd == addOf(*tag) && colorMultiply == multiplyOf(*tag);
+    // Only an update whose colour transform lacks a part keeps this instance's term where a clone takes the
+    // default.
+    return colorAdd == addOf(colorRecord) && colorMultiply == multiplyOf(colorRecord);
 }
 
 void PlaceDisplay::update(const format::PlaceObject& record)
 {
-    auto next = std::make_shared<format::PlaceObject>(*tag);
     if (record.matrix)
     {
         matrix.translate = record.matrix->translate;
@@ -62,28 +63,25 @@ void PlaceDisplay::update(const format::PlaceObject& record)
             matrix.scale = record.matrix->scale;
             matrix.rotate = record.matrix->rotate;
         }
-        next->matrix = record.matrix;
     }
     if (record.colorTransform)
     {
         hasColorTransform = true;
         colorAdd = record.colorTransform->add ? *record.colorTransform->add : colorAdd.value_or(noAdd);
         colorMultiply = record.colorTransform->mult ? *record.colorTransform->mult : colorMultiply.value_or(noMultiply);
-        next->colorTransform = record.colorTransform;
+        colorRecord = record.colorTransform;
     }
     else if (hasColorTransform && colorAdd == noAdd && colorMultiply == noMultiply)
     {
         hasColorTransform = false;
         colorAdd.reset();
         colorMultiply.reset();
-        next->colorTransform.reset();
+        colorRecord.reset();
     }
     if (record.blendMode)
     {
         blendMode = *record.blendMode;
-        next->blendMode = record.blendMode;
     }
-    tag = std::move(next);
 }
 
 } // namespace extraSwf::swfDecoder

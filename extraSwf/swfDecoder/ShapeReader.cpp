@@ -330,7 +330,7 @@ ColorType lineColor(const format::LineStyle& style)
     return ColorType::Solid{style.fillType ? opaqueBlack : style.color};
 }
 
-template <class Style> const Style* styleAt(const std::vector<Style>* styles, int32_t index)
+template <class Style> const Style* styleAt(const ImportVector<Style>* styles, int32_t index)
 {
     if (styles == nullptr || index < 1 || static_cast<std::size_t>(index) > styles->size())
     {

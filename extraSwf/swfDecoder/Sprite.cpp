@@ -12,14 +12,14 @@ void Sprite::commitFrame(bool keep)
         return;
     }
     frames.push_back(currentFrame);
-    currentFrame = keep ? currentFrame->clone() : std::make_shared<Frame>();
+    currentFrame = keep ? currentFrame->clone() : makeImported<Frame>();
 }
 
 Frame& Sprite::frameUnderConstruction()
 {
     if (!currentFrame)
     {
-        currentFrame = std::make_shared<Frame>();
+        currentFrame = makeImported<Frame>();
     }
     return *currentFrame;
 }
@@ -55,7 +55,7 @@ void Sprite::removeMovieclip(int32_t characterId, int32_t depth)
     existingFrame().removeSprite(characterId, depth);
 }
 
-void Sprite::addLabel(const std::string& label)
+void Sprite::addLabel(const ImportString& label)
 {
     frameUnderConstruction().addLabel(label);
 }

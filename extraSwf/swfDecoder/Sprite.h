@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraSwf/swfDecoder/ImportAllocator.h"
 #include "extraSwf/swfDecoder/Frame.h"
 #include "extraSwf/swfDecoder/PlaceType.h"
 #include "extraSwf/swfDecoder/format/PlaceObject.h"
@@ -28,9 +29,9 @@ public:
     // Both raise "cant remove instance" when nothing was placed or labelled yet.
     int32_t removeAt(int32_t depth);
     void removeMovieclip(int32_t characterId, int32_t depth);
-    void addLabel(const std::string& label);
+    void addLabel(const ImportString& label);
 
-    std::vector<std::shared_ptr<Frame>> frames;
+    ImportVector<std::shared_ptr<Frame>> frames;
     // The character id; -1 for the main timeline.
     int32_t id = 0;
     std::shared_ptr<Frame> currentFrame;

@@ -3,13 +3,36 @@
 #include "extraSwf/swfDecoder/ShapeReader.h"
 #include "extraSwf/swfDecoder/format/SwfReader.h"
 #include "lang/Error.h"
+#include "lang/Text.h"
 
 #include <algorithm>
+#include <new>
 
 namespace extraSwf::swfDecoder
 {
 
 using namespace format;
+
+namespace
+{
+
+// What a converted shape holds: ShapeReader builds its lists with the standard allocator.
+int64_t meshBytes(const ShapeInfo& shape)
+{
+    std::size_t bytes = sizeof(ShapeInfo) + shape.colors.capacity() * sizeof(ColorType) +
+                        (shape.vertexs.capacity() + shape.indexes.capacity()) * sizeof(std::vector<double>);
+    for (const auto& piece : shape.vertexs)
+    {
+        bytes += piece.capacity() * sizeof(double);
+    }
+    for (const auto& piece : shape.indexes)
+    {
+        bytes += piece.capacity() * sizeof(int32_t);
+    }
+    return static_cast<int64_t>(bytes);
+}
+
+} // namespace
 
 void SwfImporter::decode(std::span<const uint8_t> bytes, double epsilon_, double scale_, const FinishCallback& onFinish,
                          const ShapeCallback& onShape)
@@ -21,10 +44,34 @@ void SwfImporter::decode(std::span<const uint8_t> bytes, double epsilon_, double
     epsilon = epsilon_;
     scale = scale_;
     mBudget = ImportBudget(bytes.size());
+    const ImportBudget::Charging charging(mBudget);
+    try
+    {
+        importTags(bytes, onShape);
+        finishReadingTags = true;
+        onFinish(*this);
+    }
+    catch (const lang::Error&)
+    {
+        throw;
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw lang::Error(lang::cat("SWF import stopped: out of memory, after ",
+                                    mBudget.spent(ImportBudget::Cost::Memory), " bytes counted"));
+    }
+    catch (const std::exception& error)
+    {
+        throw lang::Error(lang::cat("SWF import failed: ", error.what()));
+    }
+}
+
+void SwfImporter::importTags(std::span<const uint8_t> bytes, const ShapeCallback& onShape)
+{
     SwfReader reader(bytes);
     FPS = reader.header().frameRate;
-    const std::vector<Tag> tags = reader.readTags(&mBudget);
-    auto main = std::make_shared<Sprite>();
+    const ImportVector<Tag> tags = reader.readTags(&mBudget);
+    auto main = makeImported<Sprite>();
     main->id = -1;
     addSprite(main);
     for (const Tag& tag : tags)
@@ -35,8 +82,6 @@ void SwfImporter::decode(std::span<const uint8_t> bytes, double epsilon_, double
     {
         processTag(tag, *main, onShape);
     }
-    finishReadingTags = true;
-    onFinish(*this);
 }
 
 void SwfImporter::processButtonAndSpriteDefinitions(const Tag& tag)
@@ -55,7 +100,7 @@ void SwfImporter::processButtonAndSpriteDefinitions(const Tag& tag)
     }
     else if (const auto* definition = std::get_if<DefineSpriteTag>(&tag.body))
     {
-        auto sprite = std::make_shared<Sprite>();
+        auto sprite = makeImported<Sprite>();
         sprite->id = definition->spriteId;
         for (const Tag& control : definition->controlTags)
         {
@@ -69,6 +114,7 @@ void SwfImporter::defineShape(const DefineShapeTag& tag, const ShapeCallback& on
 {
     std::shared_ptr<ShapeInfo> info = ShapeReader::readShapeTags(tag.shapes, tag.shapeId, epsilon, scale, &mBudget);
     info->bounds = tag.shapeBounds;
+    mBudget.spend(ImportBudget::Cost::Memory, meshBytes(*info));
     if (onShape)
     {
         onShape(info);
@@ -148,21 +194,23 @@ void SwfImporter::commitFrame(Sprite& sprite, bool keep)
     }
 }
 
-void SwfImporter::spendDisplayListWork(const Sprite& sprite, int32_t depth)
+void SwfImporter::spendDisplayListWork(const Sprite& sprite, int32_t depth, bool modify)
 {
     if (sprite.currentFrame)
     {
-        mBudget.spend(ImportBudget::Cost::DisplayListWork, static_cast<int64_t>(sprite.currentFrame->editCost(depth)));
+        mBudget.spend(ImportBudget::Cost::DisplayListWork,
+                      static_cast<int64_t>(sprite.currentFrame->editCost(depth, modify)));
     }
 }
 
 void SwfImporter::placeObject(Sprite& target, const PlaceObject& record)
 {
     // Each placement gets its own copy: the timeline may complete it (a replacement takes the old matrix).
-    auto place = std::make_shared<PlaceObject>(record);
+    auto place = makeImported<PlaceObject>(record);
     // A record without a character modifies the instance at its depth, whatever that instance is.
     if (!record.characterId)
     {
+        spendDisplayListWork(target, record.depth, true);
         target.addShape(place);
         return;
     }
@@ -225,9 +273,9 @@ void SwfImporter::placeButtonRecord(Sprite& sprite, const ButtonRecord& record)
     }
 }
 
-std::shared_ptr<Sprite> SwfImporter::buttonToSprite(int32_t id, const std::vector<ButtonRecord>& records)
+std::shared_ptr<Sprite> SwfImporter::buttonToSprite(int32_t id, const ImportVector<ButtonRecord>& records)
 {
-    auto sprite = std::make_shared<Sprite>();
+    auto sprite = makeImported<Sprite>();
     sprite->id = id;
     const bool ButtonRecord::*states[] = {&ButtonRecord::buttonStateUp, &ButtonRecord::buttonStateOver,
                                           &ButtonRecord::buttonStateDown, &ButtonRecord::buttonStateHitTest};
@@ -247,7 +295,7 @@ std::shared_ptr<Sprite> SwfImporter::buttonToSprite(int32_t id, const std::vecto
 
 std::shared_ptr<PlaceObject> SwfImporter::buttonRecordToPlaceObject(const ButtonRecord& record)
 {
-    auto place = std::make_shared<PlaceObject>();
+    auto place = makeImported<PlaceObject>();
     place->characterId = record.characterId;
     place->depth = record.placeDepth;
     place->matrix = record.placeMatrix;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraSwf/swfDecoder/ImportAllocator.h"
 #include "extraSwf/swfDecoder/ImportBudget.h"
 #include "extraSwf/swfDecoder/ShapeInfo.h"
 #include "extraSwf/swfDecoder/Sprite.h"
@@ -30,7 +31,8 @@ public:
 
     // Runs the whole import, then calls onFinish (required) once with the importer. With onShape every
     // shape is handed over right after its conversion and `shapes` stays empty. The import spends on a
-    // budget sized by the file (ImportBudget) and stops with an error where it would pass a limit.
+    // budget sized by the file (ImportBudget), the callbacks included, and stops with an error where it would
+    // pass a limit. Only lang::Error leaves it: running out of memory or any other failure becomes one.
     void decode(std::span<const uint8_t> bytes, double epsilon_, double scale_, const FinishCallback& onFinish,
                 const ShapeCallback& onShape = nullptr);
 
@@ -41,15 +43,17 @@ public:
     bool isButton(int32_t id) const;
     // "swf reading error" when no timeline has this id.
     std::shared_ptr<Sprite> getSprite(int32_t id) const;
-    std::shared_ptr<Sprite> buttonToSprite(int32_t id, const std::vector<format::ButtonRecord>& records);
+    // The budget of the import in progress, for the callbacks' own costs.
+    ImportBudget& budget() { return mBudget; }
+    std::shared_ptr<Sprite> buttonToSprite(int32_t id, const ImportVector<format::ButtonRecord>& records);
     static std::shared_ptr<format::PlaceObject> buttonRecordToPlaceObject(const format::ButtonRecord& record);
 
     std::vector<std::shared_ptr<ShapeInfo>> shapes;
     // The main timeline first (id -1), then one per DefineSprite (nested ones before their holder), then
     // one per DefineButton2.
     std::vector<std::shared_ptr<Sprite>> sprites;
-    std::vector<int32_t> buttonIds;
-    std::vector<int32_t> shapesNeeded;
+    ImportVector<int32_t> buttonIds;
+    ImportVector<int32_t> shapesNeeded;
     std::vector<std::shared_ptr<ShapeInfo>> shapesHit;
     // The header's frame rate as stored: frames per second × 256.
     int32_t FPS = 0;
@@ -58,17 +62,21 @@ public:
     double scale = 0.0;
 
 private:
+    // Reads the tags and builds the shapes and timelines; the tags are released when it returns.
+    void importTags(std::span<const uint8_t> bytes, const ShapeCallback& onShape);
     void defineShape(const format::DefineShapeTag& tag, const ShapeCallback& onShape);
     void placeButtonRecord(Sprite& sprite, const format::ButtonRecord& record);
     void commitFrame(Sprite& sprite, bool keep);
     void addSprite(const std::shared_ptr<Sprite>& sprite);
-    // Spends what a placement at or a removal from depth works on (Frame::editCost).
-    void spendDisplayListWork(const Sprite& sprite, int32_t depth);
+    // Spends what a placement, a modify (modify) or a removal at depth works on (Frame::editCost).
+    void spendDisplayListWork(const Sprite& sprite, int32_t depth, bool modify = false);
 
     ImportBudget mBudget{0};
     // Lookups by id for every placement: the first timeline with each id, and the button ids.
-    std::unordered_map<int32_t, std::shared_ptr<Sprite>> mSpritesById;
-    std::unordered_set<int32_t> mButtonIds;
+    std::unordered_map<int32_t, std::shared_ptr<Sprite>, std::hash<int32_t>, std::equal_to<>,
+                       ImportAllocator<std::pair<const int32_t, std::shared_ptr<Sprite>>>>
+        mSpritesById;
+    std::unordered_set<int32_t, std::hash<int32_t>, std::equal_to<>, ImportAllocator<int32_t>> mButtonIds;
 };
 
 } // namespace extraSwf::swfDecoder

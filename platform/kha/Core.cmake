@@ -4,6 +4,8 @@ target_sources(kha PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ErrorBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileReader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FramePacer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrameStepper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Scheduler.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Sound.cpp

@@ -1,5 +1,7 @@
 #include "kha/Scheduler.h"
 
+#include "kha/FramePacer.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -34,8 +36,8 @@ struct State
     double current = 0;
     int32_t hz = 60;
     bool vsync = true;
-    // Clock reading at which the next paced frame is due; negative until the first wait sets the beat.
-    double nextRefresh = -1;
+    // Who paces the frames; started afresh by start(), setRefreshRate() and setVsync().
+    FramePacer pacer{1.0 / 60, true};
     std::array<double, Scheduler::DIF_COUNT> deltas{};
     // Due order; equal due times keep the order in which they were added.
     std::vector<std::shared_ptr<TimeTask>> tasks;
@@ -60,14 +62,11 @@ void insertSorted(const std::shared_ptr<TimeTask>& task)
     tasks.insert(position, task);
 }
 
-double refreshPeriod()
+// A new rate or sync setting starts the pacing afresh, with the display pacing where vsync was accepted.
+void restartPacing()
 {
-    int32_t hz = state().hz;
-    if (hz <= 0 || (hz >= 57 && hz <= 63))
-    {
-        hz = 60;
-    }
-    return 1.0 / hz;
+    State& s = state();
+    s.pacer = FramePacer(Scheduler::refreshPeriod(), s.vsync);
 }
 
 double pushDelta(double delta)
@@ -93,6 +92,7 @@ void Scheduler::start(std::shared_ptr<Clock> clock)
     s = State{};
     s.hz = hz;
     s.vsync = vsync;
+    restartPacing();
     s.clock = clock ? std::move(clock) : std::make_shared<PerformanceClock>();
     s.startTime = s.clock->now();
 }
@@ -100,11 +100,23 @@ void Scheduler::start(std::shared_ptr<Clock> clock)
 void Scheduler::setRefreshRate(int32_t hz)
 {
     state().hz = hz;
+    restartPacing();
 }
 
 void Scheduler::setVsync(bool vsync)
 {
     state().vsync = vsync;
+    restartPacing();
+}
+
+double Scheduler::refreshPeriod()
+{
+    int32_t hz = state().hz;
+    if (hz <= 0 || (hz >= 57 && hz <= 63))
+    {
+        hz = 60;
+    }
+    return 1.0 / hz;
 }
 
 double Scheduler::time()
@@ -190,20 +202,15 @@ int32_t Scheduler::generateGroupId()
 void Scheduler::waitForRefresh()
 {
     State& s = state();
-    if (s.vsync || !s.clock)
+    if (!s.clock)
     {
         return;
     }
-    double now = s.clock->now();
-    if (s.nextRefresh < 0 || now >= s.nextRefresh)
+    double wait = s.pacer.waitAfterPresent(s.clock->now());
+    if (wait > 0)
     {
-        // The first frame, or one that took longer than a refresh: the beat starts again from now, so late
-        // frames are not followed by a burst of unpaced ones.
-        s.nextRefresh = now + refreshPeriod();
-        return;
+        s.clock->sleep(wait);
     }
-    s.clock->sleep(s.nextRefresh - now);
-    s.nextRefresh += refreshPeriod();
 }
 
 void Scheduler::executeFrame()
@@ -226,7 +233,7 @@ void Scheduler::executeFrame()
         now = realTime();
         advance = maxframetime;
     }
-    else if (s.vsync)
+    else if (s.pacer.displayPaces())
     {
         double period = refreshPeriod();
         double snapped = period;

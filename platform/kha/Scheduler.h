@@ -14,9 +14,11 @@ namespace kha
 // Scheduler time starts at 0 in start() and advances once per displayed frame in executeFrame():
 // - a real delta d above maxframetime shifts the time base by d - maxframetime, so scheduler time falls
 //   behind real time, and the frame advances by exactly maxframetime;
-// - otherwise, with vertical sync, d is snapped to whole refresh periods (at least one; rates of 57 to 63 Hz
-//   count as 60) and the advance is the mean of the last DIF_COUNT snapped values, a history that starts
-//   at 0; without vertical sync it is the mean of the last DIF_COUNT measured deltas;
+// - otherwise, while the display paces the frames (vertical sync accepted and presents that wait for it, see
+//   waitForRefresh), d is snapped to whole refresh periods (at least one; rates of 57 to 63 Hz count as 60)
+//   and the advance is the mean of the last DIF_COUNT snapped values, a history that starts at 0; while the
+//   loop paces itself (no vertical sync, or presents that stopped waiting) it is the mean of the last
+//   DIF_COUNT measured deltas;
 // - a negative d advances nothing and runs no task.
 // time() is the frame's end for the whole frame. A task runs while its due time is at or before that end;
 // its due time grows by its period before each run, so one frame runs zero, one or several runs.
@@ -29,9 +31,12 @@ public:
     // Forgets every task and starts scheduler time at 0 on the given clock (the high-resolution counter
     // when none is given). Tests call it to start fresh.
     static void start(std::shared_ptr<Clock> clock = nullptr);
-    // Display refresh rate in Hz used for snapping; 0 or unknown counts as 60.
+    // Display refresh rate in Hz used for snapping and pacing; 0 or unknown counts as 60.
     static void setRefreshRate(int32_t hz);
+    // Whether the driver accepted vertical sync. Both setters start the pacing afresh.
     static void setVsync(bool vsync);
+    // One refresh period in seconds: 1/hz, 60 Hz when unknown; rates of 57 to 63 count as 60.
+    static double refreshPeriod();
 
     // The current frame's end time, in seconds.
     static double time();
@@ -56,11 +61,12 @@ public:
 
     // Advances scheduler time by one frame and runs the due tasks.
     static void executeFrame();
-    // The frame loop's wait for the display after presenting. With vertical sync the swap has waited, so
-    // this returns at once. Without it, it sleeps on the clock until one refresh period (1/hz; 60 Hz when
+    // The frame loop's wait after presenting. While the display paces the frames, its swap has waited, so
+    // this returns at once. Otherwise it sleeps on the clock until one refresh period (1/hz; 60 Hz when
     // unknown, rates of 57 to 63 count as 60) after the previous frame was due, so frames keep to the
-    // display's rate instead of spinning. A frame that ran later than that waits not at all, and the
-    // beat starts again from it.
+    // display's rate instead of spinning. A frame that ran later than that waits not at all, and the beat
+    // starts again from it. With vertical sync accepted, the display paces the frames from start() until
+    // presents stop waiting for it, and again once they wait again (FramePacer tells how that is judged).
     static void waitForRefresh();
 };
 

@@ -1,6 +1,7 @@
 #include "kha/System.h"
 
 #include "kha/Clock.h"
+#include "kha/FrameStepper.h"
 #include "kha/Framebuffer.h"
 #include "kha/GpuDevice.h"
 #include "kha/Scheduler.h"
@@ -29,6 +30,7 @@ struct State
     bool prepared = false;
     uint64_t startCounter = 0;
     std::shared_ptr<Clock> clock;
+    std::shared_ptr<FrameStepper> stepper;
     bool running = false;
     bool sdlStarted = false;
     SDL_Window* window = nullptr;
@@ -216,7 +218,12 @@ void System::start(const SystemOptions& options, const std::function<void(std::s
     SDL_DisplayMode mode{};
     Scheduler::setRefreshRate(SDL_GetWindowDisplayMode(s.window, &mode) == 0 ? mode.refresh_rate : 60);
     Scheduler::setVsync(vsync);
-    Scheduler::start();
+    s.stepper = FrameStepper::fromEnvironment(Scheduler::refreshPeriod());
+    if (s.stepper)
+    {
+        setClock(s.stepper);
+    }
+    Scheduler::start(s.stepper);
 
     callback(window);
 
@@ -267,10 +274,15 @@ void System::frame()
     {
         GpuDevice::i->present();
     }
-    // Where the swap does not wait for the display, the loop waits itself.
+    // Where the swap does not wait for the display, the loop waits itself. Right after the present, so that
+    // the time from one present to the next tells whether the display held it.
     Scheduler::waitForRefresh();
     dispatchEvents();
     input::SdlInput::pollGamepads();
+    if (s.stepper)
+    {
+        s.stepper->frameDone();
+    }
 }
 
 void System::shutdown()
@@ -278,6 +290,11 @@ void System::shutdown()
     State& s = state();
     audio2::Audio::shutdown();
     s.running = false;
+    if (s.stepper)
+    {
+        setClock(nullptr);
+        s.stepper = nullptr;
+    }
     s.frameListeners.clear();
     s.framebuffers.clear();
     input::SdlInput::reset();

@@ -20,9 +20,11 @@ class Window;
 // framebuffer, the input devices (keyboard, mouse, touch surface, gamepads 0 to 3), the audio mixer and the
 // started scheduler, then calls the callback once. After it returns, audio output starts and the loop runs
 // until the window is closed. Each pass: the scheduler advances (time tasks run), the frame listeners run,
-// the frame is presented with vertical sync (where the driver refuses it, the scheduler's clock sleeps
-// until the display's next refresh instead), window events are dispatched (input listeners run) and the
-// gamepads are polled. start() returns when the loop has ended.
+// the frame is presented with vertical sync (where the driver refuses it, or its presents do not wait for the
+// display, the scheduler's clock sleeps until the display's next refresh instead), window events are
+// dispatched (input listeners run) and the gamepads are polled. start() returns when the loop has ended. With
+// ZV_STEP_FRAMES=1 in the environment the loop is stepped from outside (see FrameStepper): time() and the
+// scheduler advance one refresh period a frame, and the process stops after each pass.
 class System
 {
 public:

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +60,8 @@ public:
         mPid = fork();
         if (mPid == 0)
         {
+            // A child left behind by a test that was killed would run, or stay stopped, for ever.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             dup2(out[1], 1);
             dup2(err[1], 2);
             close(out[0]);
@@ -106,16 +109,45 @@ public:
         return true;
     }
 
-    // The exit code once the child ended (-signal when killed), or nullopt if it hung past the safety bound.
+    // The exit code once the child ended (-signal when killed), or nullopt if it hung past the safety bound. A
+    // child that stops itself after each step is continued until it ends.
     std::optional<int> wait(std::chrono::milliseconds safetyBound = kSafetyBound)
     {
         const auto bound = std::chrono::steady_clock::now() + safetyBound;
-        while (running() && std::chrono::steady_clock::now() < bound)
+        while (!ended() && std::chrono::steady_clock::now() < bound)
         {
+            if (mStopped)
+            {
+                resume();
+            }
             drain(20);
         }
         drain(0);
         return mExitCode;
+    }
+
+    // For a child that stops itself after each step (SIGSTOP): lets it take that many steps, each time continuing
+    // it (unless it has not stopped yet since it started) and waiting until it stops again. False when it ended
+    // (or hung past the safety bound) instead.
+    bool step(int count = 1)
+    {
+        for (int taken = 0; taken < count; ++taken)
+        {
+            if (mStopped)
+            {
+                resume();
+            }
+            const auto bound = std::chrono::steady_clock::now() + kSafetyBound;
+            while (!ended() && !mStopped && std::chrono::steady_clock::now() < bound)
+            {
+                drain(1);
+            }
+            if (!mStopped)
+            {
+                return false;
+            }
+        }
+        return true;
     }
 
     // Waits until the child's standard output holds the text; false when the child ended (or hung) first.
@@ -133,6 +165,31 @@ public:
     const std::string& err() const { return mErrText; }
 
 private:
+    // Reads the child's state change, if any: whether it has ended (its stops are noted on the way).
+    bool ended()
+    {
+        drain(0);
+        int status = 0;
+        while (!mExitCode && waitpid(mPid, &status, WNOHANG | WUNTRACED) == mPid)
+        {
+            if (WIFSTOPPED(status))
+            {
+                mStopped = true;
+            }
+            else
+            {
+                setStatus(status);
+            }
+        }
+        return mExitCode.has_value();
+    }
+
+    void resume()
+    {
+        mStopped = false;
+        kill(mPid, SIGCONT);
+    }
+
     void setStatus(int status)
     {
         mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
@@ -164,6 +221,7 @@ private:
     int mOut = -1;
     int mErr = -1;
     std::optional<int> mExitCode;
+    bool mStopped = false;
     std::string mOutText;
     std::string mErrText;
 };

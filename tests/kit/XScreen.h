@@ -6,15 +6,12 @@
 #include "kha/FileReader.h"
 #include "kha/KFile.h"
 #include "kit/Pixels.h"
-#include "kit/SafetyBound.h"
 #include "kit/XWindows.h"
 
 #include <X11/extensions/XTest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace kit
@@ -41,11 +38,17 @@ inline std::vector<uint8_t> grabScreen(Display* display, int width, int height)
         return rgba;
     }
     rgba.reserve(static_cast<size_t>(width * height * 4));
+    // The 24-bit screen's pixels as 32-bit words are read in place; any other layout through XGetPixel.
+    const bool words = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
     for (int y = 0; y < height; ++y)
     {
+        const auto* row = reinterpret_cast<const uint8_t*>(image->data) + static_cast<ptrdiff_t>(y) * image->bytes_per_line;
         for (int x = 0; x < width; ++x)
         {
-            const unsigned long pixel = XGetPixel(image, x, y);
+            const unsigned long pixel =
+                words ? static_cast<unsigned long>(row[4 * x]) | static_cast<unsigned long>(row[4 * x + 1]) << 8 |
+                            static_cast<unsigned long>(row[4 * x + 2]) << 16
+                      : XGetPixel(image, x, y);
             rgba.push_back(static_cast<uint8_t>((pixel & image->red_mask) >> 16));
             rgba.push_back(static_cast<uint8_t>((pixel & image->green_mask) >> 8));
             rgba.push_back(static_cast<uint8_t>(pixel & image->blue_mask));
@@ -56,22 +59,34 @@ inline std::vector<uint8_t> grabScreen(Display* display, int width, int height)
     return rgba;
 }
 
-// Grabs the whole screen until done (screen) holds, a short pause between grabs; false once cap has passed.
-// screen keeps the last grab.
-template <class Done>
-bool awaitScreen(Display* display, Done done, std::vector<uint8_t>& screen, std::chrono::milliseconds cap)
+// The environment of the game as a window test starts it: stepped from outside (it stops after each frame drawn,
+// time advancing one refresh period a frame), on the X display, with no sound device.
+inline Subprocess::Environment steppedGame()
 {
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + cap;
-    do
+    return {{"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}, {"ZV_STEP_FRAMES", "1"}};
+}
+
+// Frames the game draws between two looks at the screen.
+inline constexpr int FRAMES_PER_LOOK = 3;
+
+// Lets the stepped game draw frames, FRAMES_PER_LOOK at a time, and grabs the screen after each step until
+// done (screen) holds; false once the game has drawn maxFrames frames or ended. screen keeps the last grab.
+// What the game has done by each look is a count of frames, however fast the game or the test runs.
+template <class Done>
+bool awaitScreen(Display* display, Subprocess& game, Done done, std::vector<uint8_t>& screen, int maxFrames)
+{
+    for (int frames = 0; frames < maxFrames; frames += FRAMES_PER_LOOK)
     {
+        if (!game.step(FRAMES_PER_LOOK))
+        {
+            return false;
+        }
         screen = grabScreen(display, SCREEN_WIDTH, SCREEN_HEIGHT);
         if (!screen.empty() && done(screen))
         {
             return true;
         }
-        std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < deadline);
+    }
     return false;
 }
 
@@ -111,27 +126,22 @@ inline bool showsPicture(Display* display, const kha::KFile& picture, std::strin
     return showsPicture(grabScreen(display, SCREEN_WIDTH, SCREEN_HEIGHT), picture, report);
 }
 
-// Waits until the screen shows the picture; false when the game ended (or hung past the safety bound) first.
-inline bool awaitPicture(Display* display, Subprocess& game, const kha::KFile& picture, std::string& report)
+// Steps the game until the screen shows the picture; false when it has not after maxFrames frames. The report
+// says how many probes of the last grab match.
+inline bool awaitPicture(Display* display, Subprocess& game, const kha::KFile& picture, std::string& report,
+                         int maxFrames)
 {
-    using namespace std::chrono_literals;
-    const auto bound = std::chrono::steady_clock::now() + kSafetyBound;
-    while (!showsPicture(display, picture, report))
-    {
-        if (!game.running() || std::chrono::steady_clock::now() >= bound)
-        {
-            return false;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
+    std::vector<uint8_t> screen;
+    return awaitScreen(display, game, [&](const std::vector<uint8_t>& grabbed)
+                       { return showsPicture(grabbed, picture, report); }, screen, maxFrames);
 }
 
 // A key of the keyboard goes down or up, as if typed on the X server.
 inline void key(Display* display, KeySym keysym, bool down)
 {
     XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), down ? True : False, CurrentTime);
-    XFlush(display);
+    // Once the server has answered, the event is on its way to the window's program.
+    XSync(display, False);
 }
 
 // A picture of the game's folder, decoded (empty when the file is missing or broken).

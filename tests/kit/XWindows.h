@@ -23,7 +23,8 @@ inline int ignoreXErrors(Display*, XErrorEvent*)
 }
 
 // The X display of DISPLAY with errors about vanished windows ignored, or null when DISPLAY is not set. A
-// display that is set but does not open is a failure, never a reason to skip.
+// display that is set but does not open is a failure, never a reason to skip. A busy server refuses some
+// connections for a moment (its queue of connections to accept is full), so a refused one is tried again.
 inline Display* openXDisplay()
 {
     const char* name = std::getenv("DISPLAY");
@@ -32,6 +33,12 @@ inline Display* openXDisplay()
         return nullptr;
     }
     Display* display = XOpenDisplay(name);
+    const auto bound = std::chrono::steady_clock::now() + kSafetyBound;
+    while (display == nullptr && std::chrono::steady_clock::now() < bound)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        display = XOpenDisplay(name);
+    }
     if (display == nullptr)
     {
         throw std::runtime_error(std::string("cannot open the X display ") + name);

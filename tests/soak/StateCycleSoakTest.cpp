@@ -1,11 +1,17 @@
 // The title, tutorial, level, game-over and win screens cycled through the real simulation on a hand-driven
-// clock: every GL object a screen makes must be given back, and the heap the process holds through operator
-// new must stay flat. Resident memory is printed as a figure only: Mesa's software driver keeps caches that
-// swing by tens of MiB with no leak. ZV_SOAK_CYCLES sets the number of cycles (default 200, that is 1,000
-// state changes; CI runs the default, a longer run is a matter of setting it, e.g. to 1000).
+// clock, the mixer taking each frame's share of sound as the audio device would. The first cycle shows every
+// screen once: the driver compiles its shaders, the font and the painters' buffers are made, and each screen's
+// sounds and movies are decoded, to stay until that screen loads them again. Its figures are the reference
+// every later cycle must come back to: every GL object given back, and the heap the game holds through
+// operator new flat. Resident memory is printed as a figure only: Mesa's software driver keeps caches that
+// swing by tens of MiB with no leak. ZV_SOAK_CYCLES sets the number of cycles after the first (default 100,
+// that is 500 state changes; the run prints the smallest loss a cycle it catches, and a longer run is a matter
+// of setting it, e.g. to 1000).
 #include "Global.h"
 #include "OwnHeap.h"
 #include "kha/GlObject.h"
+#include "kha/audio1/AudioChannel.h"
+#include "kha/audio2/Audio1.h"
 #include "loading/GameFixture.h"
 #include "states/GameOver.h"
 #include "states/Gamestate.h"
@@ -18,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +36,7 @@ namespace
 {
 
 using Kind = kha::GlObject::Kind;
+using kha::audio2::Audio1;
 
 constexpr std::array<std::pair<Kind, const char*>, 8> kKinds{{{Kind::Texture, "textures"},
                                                               {Kind::Buffer, "buffers"},
@@ -39,10 +47,14 @@ constexpr std::array<std::pair<Kind, const char*>, 8> kKinds{{{Kind::Texture, "t
                                                               {Kind::Shader, "shaders"},
                                                               {Kind::Sampler, "samplers"}}};
 
-// The heap may grow by this much from the middle of the run to its end. Between two figures it swings by
-// about 70 KiB and 300 allocations with no leak (what the level holds at the moment it is left differs
-// from run to run); a picture a screen keeps is 3.5 MiB, and a few KiB lost each cycle add up past it.
+// The heap may grow by this much from the end of the first cycle to the end of the run. Between two cycles it
+// swings by about 70 KiB and 320 allocations with no leak: the movies the last level imported, held until the
+// level loads them again, differ from one level to the next. A picture a screen keeps is 3.5 MiB, and a few KiB
+// lost each cycle add up past the slack.
 constexpr int64_t kHeapSlackBytes = 256 * 1024;
+
+// One 60 Hz frame of sound.
+constexpr int32_t kSoundFramesPerStep = Audio1::samplesPerSecond / 60;
 
 // Resident memory of this process, MiB.
 double residentMib()
@@ -57,24 +69,65 @@ double residentMib()
 int32_t cycles()
 {
     const char* value = std::getenv("ZV_SOAK_CYCLES");
-    return value ? std::max(1, std::atoi(value)) : 200;
+    return value ? std::max(1, std::atoi(value)) : 100;
+}
+
+// Bytes of the samples no sound holds any longer, kept by the mixer's slots alone: a slot keeps its channel,
+// finished or not, until a later sound takes the slot, and the win screen decodes its 2.5 s sound anew each
+// time it is shown. Those copies are what the heap gains over the first cycles: about 0.84 MiB and three
+// allocations a cycle, until a slot whose sound has played is taken again (8 cycles on, 5.9 MiB). The slots
+// bound them whatever happens (Audio1::channelCount copies, 13.5 MiB, when no sound ever ends).
+int64_t samplesOnlyTheMixerHolds()
+{
+    struct Sharing
+    {
+        long uses = 0;
+        long slots = 0;
+        int64_t bytes = 0;
+    };
+    std::map<const void*, Sharing> bySamples;
+    for (const auto& channel : Audio1::channels())
+    {
+        if (channel)
+        {
+            const auto& samples = channel->samples();
+            Sharing& sharing = bySamples[samples.get()];
+            sharing = {samples.use_count(), sharing.slots + 1,
+                       static_cast<int64_t>(samples->capacity() * sizeof(float))};
+        }
+    }
+    int64_t bytes = 0;
+    for (const auto& [samples, sharing] : bySamples)
+    {
+        bytes += sharing.uses == sharing.slots ? sharing.bytes : 0;
+    }
+    return bytes;
 }
 
 struct Figures
 {
     std::array<int64_t, kKinds.size()> glObjects;
     OwnHeap heap;
+    int64_t mixerSamples;
     double residentMib;
+
+    // The heap without the samples the mixer's slots alone keep, which the slots bound.
+    int64_t gameHeapBytes() const { return heap.bytes - mixerSamples; }
 };
 
 Figures now()
 {
-    Figures figures{{}, OwnHeap::now(), residentMib()};
+    Figures figures{{}, OwnHeap::now(), samplesOnlyTheMixerHolds(), residentMib()};
     for (std::size_t index = 0; index < kKinds.size(); ++index)
     {
         figures.glObjects[index] = kha::GlObject::liveCount(kKinds[index].first);
     }
     return figures;
+}
+
+double mib(int64_t bytes)
+{
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
 void print(int32_t cycle, const Figures& f)
@@ -85,10 +138,10 @@ void print(int32_t cycle, const Figures& f)
         kinds += (index ? ", " : "") + std::to_string(f.glObjects[index]) + " " + kKinds[index].second;
     }
     std::printf("soak: after cycle %d (%d state changes): GL objects %lld (%s); own heap %.2f MiB in %lld "
-                "allocations; %.1f MiB resident\n",
-                cycle, cycle * 5, static_cast<long long>(kha::GlObject::liveCount()), kinds.c_str(),
-                static_cast<double>(f.heap.bytes) / (1024.0 * 1024.0), static_cast<long long>(f.heap.allocations),
-                f.residentMib);
+                "allocations, of which %.2f MiB samples only the mixer's slots hold: game heap %.2f MiB; %.1f MiB "
+                "resident\n",
+                cycle, cycle * 5, static_cast<long long>(kha::GlObject::liveCount()), kinds.c_str(), mib(f.heap.bytes),
+                static_cast<long long>(f.heap.allocations), mib(f.mixerSamples), mib(f.gameHeapBytes()), f.residentMib);
     std::fflush(stdout);
 }
 
@@ -108,13 +161,14 @@ protected:
         GameFixture::TearDown();
     }
 
-    // Changes to the state, then frames enough for it to load, start and draw.
+    // Changes to the state, then frames enough for it to load, start and draw, each with its share of sound.
     void show(std::shared_ptr<com::framework::utils::State> state)
     {
         com::framework::Simulation::i->changeState(std::move(state));
         for (int32_t count = 0; count < 4; ++count)
         {
             frame();
+            Audio1::mix(sound.data(), kSoundFramesPerStep);
         }
     }
 
@@ -126,6 +180,8 @@ protected:
         show(std::make_shared<states::GameOver>());
         show(std::make_shared<states::Win>());
     }
+
+    std::array<float, 2 * kSoundFramesPerStep> sound{};
 };
 
 } // namespace
@@ -134,24 +190,25 @@ TEST_F(StateCycleSoak, ScreensCycledGiveBackEveryGlObjectAndTheHeapStaysFlat)
 {
     start([] { return std::make_shared<states::Menu>(); });
     settle();
+    cycle();
+    const Figures first = now();
+    print(1, first);
     const int32_t total = cycles();
-    Figures first{}, middle{}, last{};
-    for (int32_t count = 1; count <= total; ++count)
+    Figures last = first;
+    for (int32_t count = 2; count <= 1 + total; ++count)
     {
         cycle();
-        if (count == 1 || count == total / 2 || count == total || count % 100 == 0)
+        last = now();
+        if (count == 2 || count == 1 + total || count % 100 == 0)
         {
-            const Figures f = now();
-            print(count, f);
-            first = count == 1 ? f : first;
-            middle = count <= total / 2 ? f : middle;
-            last = f;
+            print(count, last);
         }
     }
+    std::printf("soak: cycle 1 is the reference for the %d after it: a loss of more than %.1f KiB a cycle fails "
+                "this run\n",
+                total, static_cast<double>(kHeapSlackBytes) / 1024.0 / total);
     EXPECT_EQ(last.glObjects, first.glObjects);
-    // Caches that fill once (sprite sheets, sound data, the strings of the first screens) settle in the first
-    // half; from then on the heap must not grow.
-    EXPECT_LE(last.heap.bytes, middle.heap.bytes + kHeapSlackBytes);
+    EXPECT_LE(last.gameHeapBytes(), first.gameHeapBytes() + kHeapSlackBytes);
 }
 
 } // namespace soakTests

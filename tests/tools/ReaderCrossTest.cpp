@@ -38,7 +38,7 @@ struct Imported
     {
         for (const auto& c : frame(id, k).currentMovieClips)
         {
-            if (c->instanceName.value_or("") == name)
+            if (c->instanceName && *c->instanceName == std::string_view(name))
             {
                 return c->id;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraSwf/swfDecoder/ImportAllocator.h"
 #include "extraSwf/swfDecoder/format/Color.h"
 #include "extraSwf/swfDecoder/format/Geometry.h"
 #include "extraSwf/swfDecoder/format/PlaceObject.h"
@@ -22,7 +23,7 @@ struct ButtonRecord
     int32_t placeDepth = 0;
     MatrixRecord placeMatrix;
     ColorTransform colorTransform;
-    std::vector<int32_t> filters;
+    ImportVector<int32_t> filters;
     std::optional<BlendMode> blendMode;
 };
 

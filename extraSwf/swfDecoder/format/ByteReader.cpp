@@ -70,14 +70,14 @@ double ByteReader::fixed16()
     return static_cast<int32_t>(u32()) / 65536.0;
 }
 
-std::string ByteReader::string()
+ImportString ByteReader::string()
 {
     align();
     for (std::size_t end = mPosition; end < mBytes.size(); ++end)
     {
         if (mBytes[end] == 0)
         {
-            std::string text(reinterpret_cast<const char*>(mBytes.data() + mPosition), end - mPosition);
+            ImportString text(reinterpret_cast<const char*>(mBytes.data() + mPosition), end - mPosition);
             mPosition = end + 1;
             return text;
         }

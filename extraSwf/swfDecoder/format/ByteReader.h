@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraSwf/swfDecoder/ImportAllocator.h"
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,7 +30,7 @@ public:
     double fixed8();
     double fixed16();
     // A null-terminated string; the terminator must lie inside the data.
-    std::string string();
+    ImportString string();
     std::span<const uint8_t> bytes(std::size_t count);
     void skip(std::size_t count);
     // Takes the next count bytes as a reader of their own, with a new context for its errors.

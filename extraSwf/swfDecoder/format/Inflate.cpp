@@ -39,11 +39,11 @@ public:
 
 } // namespace
 
-std::vector<uint8_t> Inflate::inflateExactly(std::span<const uint8_t> compressed, std::size_t expectedLength)
+ImportVector<uint8_t> Inflate::inflateExactly(std::span<const uint8_t> compressed, std::size_t expectedLength)
 {
     Stream zs;
     z_stream& s = zs.stream;
-    std::vector<uint8_t> out;
+    ImportVector<uint8_t> out;
     std::size_t consumed = 0;
     for (;;)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraSwf/swfDecoder/ImportAllocator.h"
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,7 +14,7 @@ class Inflate
 public:
     // Inflates a zlib stream as a stream, growing the output as it comes; the result must be exactly
     // expectedLength bytes long (more is refused as soon as it appears), else a lang::Error.
-    static std::vector<uint8_t> inflateExactly(std::span<const uint8_t> compressed, std::size_t expectedLength);
+    static ImportVector<uint8_t> inflateExactly(std::span<const uint8_t> compressed, std::size_t expectedLength);
 };
 
 } // namespace extraSwf::swfDecoder::format

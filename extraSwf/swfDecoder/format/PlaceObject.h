@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraSwf/swfDecoder/ImportAllocator.h"
 #include "extraSwf/swfDecoder/format/Color.h"
 #include "extraSwf/swfDecoder/format/Geometry.h"
 
@@ -41,10 +42,10 @@ struct PlaceObject
     std::optional<MatrixRecord> matrix;
     std::optional<ColorTransform> colorTransform;
     std::optional<int32_t> ratio;
-    std::optional<std::string> name;
+    std::optional<ImportString> name;
     std::optional<int32_t> clipDepth;
-    std::optional<std::string> className;
-    std::vector<int32_t> filters;
+    std::optional<ImportString> className;
+    ImportVector<int32_t> filters;
     std::optional<BlendMode> blendMode;
     std::optional<int32_t> bitmapCache;
     std::optional<int32_t> visible;

@@ -176,10 +176,10 @@ int32_t RecordReader::readStyleCount(ByteReader& in, int32_t shapeVersion)
     return count;
 }
 
-std::vector<FillStyle> RecordReader::readFillStyles(ByteReader& in, int32_t shapeVersion)
+ImportVector<FillStyle> RecordReader::readFillStyles(ByteReader& in, int32_t shapeVersion)
 {
     const int32_t count = readStyleCount(in, shapeVersion);
-    std::vector<FillStyle> styles;
+    ImportVector<FillStyle> styles;
     styles.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i)
     {
@@ -222,10 +222,10 @@ LineStyle RecordReader::readLineStyle(ByteReader& in, int32_t shapeVersion)
     return style;
 }
 
-std::vector<LineStyle> RecordReader::readLineStyles(ByteReader& in, int32_t shapeVersion)
+ImportVector<LineStyle> RecordReader::readLineStyles(ByteReader& in, int32_t shapeVersion)
 {
     const int32_t count = readStyleCount(in, shapeVersion);
-    std::vector<LineStyle> styles;
+    ImportVector<LineStyle> styles;
     styles.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i)
     {
@@ -234,7 +234,7 @@ std::vector<LineStyle> RecordReader::readLineStyles(ByteReader& in, int32_t shap
     return styles;
 }
 
-void RecordReader::readShapeRecords(ByteReader& in, int32_t shapeVersion, std::vector<ShapeRecord>& records)
+void RecordReader::readShapeRecords(ByteReader& in, int32_t shapeVersion, ImportVector<ShapeRecord>& records)
 {
     int32_t fillBits = static_cast<int32_t>(in.ub(4));
     int32_t lineBits = static_cast<int32_t>(in.ub(4));
@@ -321,10 +321,10 @@ ShapeWithStyle RecordReader::readShapeWithStyle(ByteReader& in, int32_t shapeVer
     return shape;
 }
 
-std::vector<int32_t> RecordReader::readFilterList(ByteReader& in)
+ImportVector<int32_t> RecordReader::readFilterList(ByteReader& in)
 {
     const int32_t count = in.u8();
-    std::vector<int32_t> filters;
+    ImportVector<int32_t> filters;
     for (int32_t i = 0; i < count; ++i)
     {
         const int32_t id = in.u8();
@@ -453,9 +453,9 @@ PlaceObject RecordReader::readPlaceObject(ByteReader& in, int32_t placeVersion, 
     return place;
 }
 
-std::vector<ButtonRecord> RecordReader::readButtonRecords(ByteReader& in)
+ImportVector<ButtonRecord> RecordReader::readButtonRecords(ByteReader& in)
 {
-    std::vector<ButtonRecord> records;
+    ImportVector<ButtonRecord> records;
     for (;;)
     {
         const uint8_t flags = in.u8();

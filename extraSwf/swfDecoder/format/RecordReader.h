@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraSwf/swfDecoder/ImportAllocator.h"
 #include "extraSwf/swfDecoder/format/ButtonRecord.h"
 #include "extraSwf/swfDecoder/format/ByteReader.h"
 #include "extraSwf/swfDecoder/format/Color.h"
@@ -28,25 +29,25 @@ public:
     static BlendMode readBlendMode(ByteReader& in);
 
     static FillStyle readFillStyle(ByteReader& in, int32_t shapeVersion);
-    static std::vector<FillStyle> readFillStyles(ByteReader& in, int32_t shapeVersion);
+    static ImportVector<FillStyle> readFillStyles(ByteReader& in, int32_t shapeVersion);
     static LineStyle readLineStyle(ByteReader& in, int32_t shapeVersion);
-    static std::vector<LineStyle> readLineStyles(ByteReader& in, int32_t shapeVersion);
+    static ImportVector<LineStyle> readLineStyles(ByteReader& in, int32_t shapeVersion);
     static ShapeWithStyle readShapeWithStyle(ByteReader& in, int32_t shapeVersion);
 
     // Filter kinds of a FILTERLIST; each filter's parameters are checked and skipped.
-    static std::vector<int32_t> readFilterList(ByteReader& in);
+    static ImportVector<int32_t> readFilterList(ByteReader& in);
     // CLIPACTIONS: checked for their bounds and skipped.
     static void skipClipActions(ByteReader& in, int32_t swfVersion);
     // PlaceObject2 (version 2) or PlaceObject3 (version 3).
     static PlaceObject readPlaceObject(ByteReader& in, int32_t placeVersion, int32_t swfVersion);
     // The BUTTONRECORDs of DefineButton2, up to and including the end flag.
-    static std::vector<ButtonRecord> readButtonRecords(ByteReader& in);
+    static ImportVector<ButtonRecord> readButtonRecords(ByteReader& in);
 
 private:
     static ColorTransform readCxformBits(ByteReader& in, bool withAlpha);
     static Gradient readGradient(ByteReader& in, int32_t shapeVersion, bool focal);
     static int32_t readStyleCount(ByteReader& in, int32_t shapeVersion);
-    static void readShapeRecords(ByteReader& in, int32_t shapeVersion, std::vector<ShapeRecord>& records);
+    static void readShapeRecords(ByteReader& in, int32_t shapeVersion, ImportVector<ShapeRecord>& records);
 };
 
 } // namespace extraSwf::swfDecoder::format

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraSwf/swfDecoder/ImportAllocator.h"
 #include "extraSwf/swfDecoder/format/Styles.h"
 
 #include <cstdint>
@@ -25,8 +26,8 @@ struct StyleChangeRecord
     };
     struct NewStyles
     {
-        std::vector<FillStyle> fillStyles;
-        std::vector<LineStyle> lineStyles;
+        ImportVector<FillStyle> fillStyles;
+        ImportVector<LineStyle> lineStyles;
     };
 
     std::optional<MoveTo> moveTo;
@@ -55,9 +56,9 @@ using ShapeRecord = std::variant<EndShapeRecord, StyleChangeRecord, StraightEdge
 // SWF SHAPEWITHSTYLE: the initial style arrays and the records, the end record included when the file has it.
 struct ShapeWithStyle
 {
-    std::vector<FillStyle> fillStyles;
-    std::vector<LineStyle> lineStyles;
-    std::vector<ShapeRecord> shapeRecords;
+    ImportVector<FillStyle> fillStyles;
+    ImportVector<LineStyle> lineStyles;
+    ImportVector<ShapeRecord> shapeRecords;
 };
 
 } // namespace extraSwf::swfDecoder::format

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraSwf/swfDecoder/ImportAllocator.h"
 #include "extraSwf/swfDecoder/format/Color.h"
 #include "extraSwf/swfDecoder/format/Geometry.h"
 
@@ -20,7 +21,7 @@ struct Gradient
 {
     int32_t spreadMode = 0;
     int32_t interpolationMode = 0;
-    std::vector<GradientRecord> records;
+    ImportVector<GradientRecord> records;
     // Focal gradients only, signed 8.8.
     double focalPoint = 0.0;
 };

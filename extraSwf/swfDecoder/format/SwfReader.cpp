@@ -195,7 +195,7 @@ SwfReader::SwfReader(std::span<const uint8_t> bytes) : mTags(bytes.subspan(0, 0)
     mTags = ByteReader(body.subspan(rest.position()), "SWF tags");
 }
 
-std::vector<Tag> SwfReader::readTags(ImportBudget* budget)
+ImportVector<Tag> SwfReader::readTags(ImportBudget* budget)
 {
     return readTagList(mTags, mHeader.version, 0, budget);
 }
@@ -205,9 +205,9 @@ Tag SwfReader::readTag(ByteReader& in, int32_t swfVersion)
     return readTagAt(in, swfVersion, 0, nullptr);
 }
 
-std::vector<Tag> SwfReader::readTagList(ByteReader& in, int32_t swfVersion, int32_t nesting, ImportBudget* budget)
+ImportVector<Tag> SwfReader::readTagList(ByteReader& in, int32_t swfVersion, int32_t nesting, ImportBudget* budget)
 {
-    std::vector<Tag> tags;
+    ImportVector<Tag> tags;
     for (;;)
     {
         if (in.atEnd())

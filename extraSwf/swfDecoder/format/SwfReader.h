@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraSwf/swfDecoder/ImportAllocator.h"
 #include "extraSwf/swfDecoder/format/ByteReader.h"
 #include "extraSwf/swfDecoder/format/SwfHeader.h"
 #include "extraSwf/swfDecoder/format/Tag.h"
@@ -33,19 +34,19 @@ public:
     const SwfHeader& header() const { return mHeader; }
     // The tags in file order, the End tag excluded; raises an error when the End tag is missing. With a
     // budget, every tag (those inside clips included) is spent on it as it is read.
-    std::vector<Tag> readTags(ImportBudget* budget = nullptr);
+    ImportVector<Tag> readTags(ImportBudget* budget = nullptr);
 
     // Parses one tag (header included) as it stands in a movie of the given version; for tests of
     // single tags.
     static Tag readTag(ByteReader& in, int32_t swfVersion);
 
 private:
-    static std::vector<Tag> readTagList(ByteReader& in, int32_t swfVersion, int32_t nesting, ImportBudget* budget);
+    static ImportVector<Tag> readTagList(ByteReader& in, int32_t swfVersion, int32_t nesting, ImportBudget* budget);
     static Tag readTagAt(ByteReader& in, int32_t swfVersion, int32_t nesting, ImportBudget* budget);
     static TagBody readBody(ByteReader& body, int32_t code, int32_t swfVersion, int32_t nesting, ImportBudget* budget);
 
     SwfHeader mHeader;
-    std::vector<uint8_t> mInflated;
+    ImportVector<uint8_t> mInflated;
     ByteReader mTags;
 };
 

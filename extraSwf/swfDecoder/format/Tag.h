@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraSwf/swfDecoder/ImportAllocator.h"
 #include "extraSwf/swfDecoder/format/ButtonRecord.h"
 #include "extraSwf/swfDecoder/format/Geometry.h"
 #include "extraSwf/swfDecoder/format/PlaceObject.h"
@@ -37,7 +38,7 @@ struct DefineButton2Tag
 {
     int32_t buttonId = 0;
     bool trackAsMenu = false;
-    std::vector<ButtonRecord> characters;
+    ImportVector<ButtonRecord> characters;
 };
 
 // DefineSprite with its control tags, the End tag excluded.
@@ -45,7 +46,7 @@ struct DefineSpriteTag
 {
     int32_t spriteId = 0;
     int32_t frameCount = 0;
-    std::vector<Tag> controlTags;
+    ImportVector<Tag> controlTags;
 };
 
 // PlaceObject2 (version 2) or PlaceObject3 (version 3).
@@ -62,7 +63,7 @@ struct RemoveObject2Tag
 
 struct FrameLabelTag
 {
-    std::string name;
+    ImportString name;
     bool namedAnchor = false;
 };
 

@@ -1,5 +1,5 @@
 // The game-over and win screens on the real asset files: what they load, how many ticks their movies
-// last, which input they take, and the clear colour the win leaves behind.
+// last, which input they take, the clear colour the win leaves behind and how its words read.
 #include "states/GameOver.h"
 
 #include "Global.h"
@@ -8,13 +8,19 @@
 #include "extraSwf/SwfLoader.h"
 #include "extraSwf/display/Sprite.h"
 #include "game/WorldKit.h"
+#include "kha/GpuDevice.h"
+#include "kit/Pixels.h"
 #include "loading/GameFixture.h"
 #include "states/Gamestate.h"
 #include "states/Menu.h"
 #include "states/Win.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace gameTests
@@ -33,6 +39,55 @@ const kha::Color OPAQUE_WHITE(0xFFFFFFFFu);
 constexpr int32_t GAME_OVER_TICKS = 2 * 60 + 1;
 constexpr int32_t WIN_TICKS = 2 * 90 + 1;
 constexpr int32_t LIMIT = WIN_TICKS + 30;
+// The least contrast of text against its ground that the web's accessibility guidelines accept (level AA).
+constexpr double READABLE_CONTRAST = 4.5;
+
+// Relative luminance of an sRGB colour, as those guidelines define it: 0 for black, 1 for white.
+double luminance(const kit::Rgba& colour)
+{
+    const auto linear = [](int channel)
+    {
+        const double value = channel / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
+}
+
+// From 1 (the same luminance) to 21 (black on white).
+double contrastRatio(const kit::Rgba& a, const kit::Rgba& b)
+{
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+struct ColourShare
+{
+    kit::Rgba colour;
+    int64_t pixels;
+};
+
+// The colours of the window's pixels in a box, the most common first.
+std::vector<ColourShare> coloursByShare(const std::vector<uint8_t>& window, int left, int top, int right, int bottom)
+{
+    std::map<std::tuple<int, int, int, int>, int64_t> counts;
+    for (int y = top; y < bottom; ++y)
+    {
+        for (int x = left; x < right; ++x)
+        {
+            const kit::Rgba p = kit::pixelAt(window, 1280, x, y);
+            ++counts[{p.r, p.g, p.b, p.a}];
+        }
+    }
+    std::vector<ColourShare> shares;
+    for (const auto& [c, pixels] : counts)
+    {
+        shares.push_back({{std::get<0>(c), std::get<1>(c), std::get<2>(c), std::get<3>(c)}, pixels});
+    }
+    std::sort(shares.begin(), shares.end(),
+              [](const ColourShare& a, const ColourShare& b) { return a.pixels > b.pixels; });
+    return shares;
+}
 
 class EndScreens : public loadingTests::GameFixture
 {
@@ -170,6 +225,33 @@ TEST_F(EndScreens, TheWinPlaysItsSoundOnceAndLeavesTheClearColourWhite)
     ASSERT_EQ(ticksUntilLeft(false), WIN_TICKS);
     ASSERT_TRUE(current<states::Menu>());
     EXPECT_EQ(com::gEngine::GEngine::i->clearColor, OPAQUE_WHITE);
+}
+
+// The movie's last picture, as the screen shows it before it leaves. In a box inside the banner, around the words
+// (the movie centres both on 640, 250), the banner's colour covers most pixels and the words' colour the next
+// most (their ink shadow less); the two must differ enough in luminance for the words to read.
+TEST_F(EndScreens, TheWinsWordsReadClearlyOnTheirBanner)
+{
+    open([] { return std::make_shared<states::Win>(); });
+    for (int32_t tick = 1; tick < WIN_TICKS - 1; ++tick)
+    {
+        clock->seconds += STEP;
+        kha::Scheduler::executeFrame();
+    }
+    frame();
+    ASSERT_TRUE(current<states::Win>());
+    const std::vector<uint8_t> window = kha::GpuDevice::i->readWindowPixels(0, 0, 1280, 720);
+
+    // About 20 px inside the banner's edge all round.
+    constexpr int left = 240, top = 177, right = 1040, bottom = 323;
+    const std::vector<ColourShare> shares = coloursByShare(window, left, top, right, bottom);
+    ASSERT_GE(shares.size(), 2u);
+    const ColourShare& banner = shares[0];
+    const ColourShare& words = shares[1];
+    const int64_t box = int64_t{right - left} * (bottom - top);
+    EXPECT_GT(banner.pixels, box / 2) << banner.colour;
+    EXPECT_GT(words.pixels, box / 8) << words.colour << " is too little of the box to be the words";
+    EXPECT_GE(contrastRatio(words.colour, banner.colour), READABLE_CONTRAST) << words.colour << " on " << banner.colour;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The whole game played through its real window on the X server that the suite runs under: real key events in,
-// what the screen shows as the only evidence out. The game counts its screens in ticks and draws through a
-// software renderer on a machine that may be busy, so every step waits for what the screen shows, under a cap
-// far beyond what an idle machine needs.
+// what the screen shows as the only evidence out. The game is stepped from outside: it stops after each frame
+// drawn, its time advancing one refresh period a frame, and the test looks at the screen every few frames. What
+// the game has done by each look is a count of frames, however busy the machine is, so every wait is a number
+// of the game's frames, far beyond what the game needs.
 #include "authoring/Canvas.h"
 #include "authoring/ImageFiles.h"
 #include "kit/Subprocess.h"
@@ -13,7 +14,6 @@
 
 #include <stdlib.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -28,11 +28,13 @@
 namespace
 {
 
-using namespace std::chrono_literals;
 using Screen = std::vector<uint8_t>;
 using kit::Rgba;
 
-constexpr auto CAP = 2min;
+// The game's frames a step may take at most: 30 seconds of its time.
+constexpr int CAP_FRAMES = 30 * 60;
+// The game-over movie has ended once its screen has not changed for a second of the game's time.
+constexpr int STILL_FRAMES = 60;
 constexpr double DEGREE = std::numbers::pi / 180;
 
 struct Box
@@ -252,16 +254,16 @@ protected:
 
     void startGame()
     {
-        game.emplace(ZV_GAME_EXECUTABLE,
-                     kit::Subprocess::Environment{{"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}});
+        game.emplace(ZV_GAME_EXECUTABLE, kit::steppedGame());
         window = kit::awaitXWindow(display, *game, "ZORVELANTIS", game->pid());
         ASSERT_NE(window, 0u) << "no game window; stderr: " << game->err();
     }
 
-    // Grabs the screen until done holds for it; on a miss the last grab is kept as a picture for the report.
+    // Steps the game and grabs the screen until done holds for it; on a miss the last grab is kept as a picture
+    // for the report.
     bool await(const std::string& what, const std::function<bool(const Screen&)>& done)
     {
-        if (kit::awaitScreen(display, done, screen, CAP))
+        if (kit::awaitScreen(display, *game, done, screen, CAP_FRAMES))
         {
             return true;
         }
@@ -438,13 +440,11 @@ TEST_F(GameWindowPlay, LevelJetsOilGameOverAFreshLevelThenTheWindowClosed)
         << "no oil slick where the crab was caught: " << keep("caught");
 
     // The game-over movie: Space pressed as soon as it shows changes nothing, then or when the movie ends (the
-    // press is not remembered); the movie plays on to its last frame, which stays. (A second without a change is
-    // its end; a busier machine may stop here earlier, which only makes a remembered press less likely to show.
-    // A press the game saw after the end would have started a level.)
+    // press is not remembered); the movie plays on to its last frame, which stays.
     ASSERT_TRUE(await("the game-over screen", showsGameOver));
     tap(XK_space);
-    Screen previous = kit::grabScreen(display, kit::SCREEN_WIDTH, kit::SCREEN_HEIGHT);
-    auto still = std::chrono::steady_clock::now();
+    Screen previous = screen;
+    int still = 0;
     ASSERT_TRUE(await("the game-over movie at its end",
                       [&](const Screen& grabbed)
                       {
@@ -452,27 +452,19 @@ TEST_F(GameWindowPlay, LevelJetsOilGameOverAFreshLevelThenTheWindowClosed)
                           {
                               return true;
                           }
-                          if (differ(previous, grabbed))
-                          {
-                              previous = grabbed;
-                              still = std::chrono::steady_clock::now();
-                          }
-                          return showsAdvanceHint(grabbed) && std::chrono::steady_clock::now() - still > 1s;
+                          still = differ(previous, grabbed) ? 0 : still + kit::FRAMES_PER_LOOK;
+                          previous = grabbed;
+                          return showsAdvanceHint(grabbed) && still >= STILL_FRAMES;
                       }));
     ASSERT_TRUE(showsGameOver(screen) && showsAdvanceHint(screen))
         << "the game-over screen left on Space during its movie or without a press after it: "
         << keep("game over at its end");
 
-    // Space after the movie starts a fresh level: the crab back at its start. (Presses go on until one falls after
-    // the movie's last tick.)
+    // Space after the movie starts a fresh level: the crab back at its start.
+    tap(XK_space);
     ASSERT_TRUE(await("a fresh level",
                       [&](const Screen& grabbed)
                       {
-                          if (showsGameOver(grabbed))
-                          {
-                              tap(XK_space);
-                              return false;
-                          }
                           const auto crab = crabIn(grabbed);
                           return crab && std::abs(crab->shell.x - start.shell.x) < 12 &&
                                  std::abs(crab->shell.y - start.shell.y) < 15;
@@ -480,7 +472,7 @@ TEST_F(GameWindowPlay, LevelJetsOilGameOverAFreshLevelThenTheWindowClosed)
 
     // The window closed as a window manager closes it: the game ends with exit code 0.
     kit::closeXWindow(display, window);
-    const auto code = game->wait(CAP);
+    const auto code = game->wait();
     ASSERT_TRUE(code.has_value()) << "the game did not end after its window was closed";
     EXPECT_EQ(*code, 0) << game->err();
 }

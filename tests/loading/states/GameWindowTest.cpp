@@ -3,15 +3,14 @@
 #include "kit/XScreen.h"
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
 {
 
-using namespace std::chrono_literals;
+// The title must show within this many frames of the game's start, the tutorial within this many of Space.
+constexpr int SHOW_FRAMES = 600;
 
 using kit::awaitPicture;
 using kit::decoded;
@@ -23,7 +22,7 @@ void key(Display* display, bool down)
     kit::key(display, XK_space, down);
 }
 
-// The game as a player starts it, on the X server that scripts/test.sh runs (1280 by 720): the title picture
+// The game on the X server that scripts/test.sh runs (1280 by 720), stepped frame by frame: the title picture
 // fills the window under the debug line, Space shows the tutorial, and holding Space goes no further.
 TEST(GameWindow, TitleThenTutorialOnSpace)
 {
@@ -42,13 +41,13 @@ TEST(GameWindow, TitleThenTutorialOnSpace)
     ASSERT_EQ(inicio.width, 1280);
     ASSERT_EQ(tuto.width, 1280);
 
-    kit::Subprocess game(ZV_GAME_EXECUTABLE, {{"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}});
+    kit::Subprocess game(ZV_GAME_EXECUTABLE, kit::steppedGame());
     const Window window = kit::awaitXWindow(display, game, "ZORVELANTIS", game.pid());
     ASSERT_NE(window, 0u) << "no game window; stderr: " << game.err();
     kit::focusXWindow(display, window);
 
     std::string report;
-    ASSERT_TRUE(awaitPicture(display, game, inicio, report)) << "title: " << report;
+    ASSERT_TRUE(awaitPicture(display, game, inicio, report, SHOW_FRAMES)) << "title: " << report;
     // The debug line covers the top-left corner.
     const auto screen = grabScreen(display, 1280, 720);
     int covered = 0, probes = 0;
@@ -61,14 +60,14 @@ TEST(GameWindow, TitleThenTutorialOnSpace)
     }
     EXPECT_GT(covered, probes / 2) << "no debug line at the top left";
 
-    // Space held: the title gives way to the tutorial, which the same press never leaves. The pauses give
-    // the game frames in which to go wrong; a slow machine runs fewer of them, which cannot fail the test.
+    // Space held: the title gives way to the tutorial, which the same press never leaves, neither in a second
+    // of holding it nor after it is let go.
     key(display, true);
-    ASSERT_TRUE(awaitPicture(display, game, tuto, report)) << "tutorial: " << report;
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(awaitPicture(display, game, tuto, report, SHOW_FRAMES)) << "tutorial: " << report;
+    ASSERT_TRUE(game.step(60));
     EXPECT_TRUE(showsPicture(display, tuto, report)) << "tutorial while Space is held: " << report;
     key(display, false);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(game.step(20));
     EXPECT_TRUE(showsPicture(display, tuto, report)) << "tutorial after Space: " << report;
     EXPECT_TRUE(game.running()) << game.err();
     XCloseDisplay(display);

@@ -5,6 +5,7 @@
 #include "lang/Trace.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -129,11 +130,7 @@ TEST(KFile, DamagedPayloadsRaiseErrorsNamingTheFile)
     broken.insert(broken.end(), notLz4.begin(), notLz4.end());
     std::vector<uint8_t> brokenBlocks = kit::kHeader(4, 4, "DXT5");
     brokenBlocks.insert(brokenBlocks.end(), notLz4.begin(), notLz4.end());
-    // 64 bytes of LZ4 hold at most some 16 KB: far from the gigabyte this header states.
-    std::vector<uint8_t> huge = kit::kHeader(KFile::maxSide, KFile::maxSide, "LZ4 ");
-    huge.resize(huge.size() + 64, 0);
     const Case cases[] = {
-        {"a gigabyte picture from 64 bytes", huge},
         {"no payload", kit::kHeader(1, 1, "LZ4 ")},
         {"decompresses to fewer bytes than the picture", kit::kFile(4, 4, "LZ4 ", std::vector<uint8_t>(63, 1))},
         {"float pixels short by one byte", kit::kFile(1, 2, "LZ4F", std::vector<uint8_t>(31, 1))},
@@ -149,6 +146,40 @@ TEST(KFile, DamagedPayloadsRaiseErrorsNamingTheFile)
     // A payload of exactly the picture it states still loads, the compressed formats from what they yield.
     EXPECT_EQ(KFile::read(kit::kFile(4, 4, "LZ4 ", std::vector<uint8_t>(64, 1)), "full.k").data.size(), 64u);
     EXPECT_EQ(KFile::read(kit::kFile(64, 64, "DXT5", std::vector<uint8_t>(10, 1)), "small.k").data.size(), 10u);
+}
+
+// The most memory the process has held at once so far, in KiB: the kernel's high-water mark of its resident
+// pages, which a buffer reserved and zero-filled raises by its size.
+long peakResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Headers asking for 16384 x 16384 pictures (256 MiB to 1 GiB) over payloads that cannot yield them: none or
+// 64 bytes of 0xFF (a literal run whose length never ends). The plain format is refused before its buffer is
+// reserved; the compressed ones reserve no more than their payload can yield (some 16 KB from 64 bytes), so
+// their broken LZ4 is found at that cost. A buffer of the stated size reserved first would be zero-filled and
+// show in the peak.
+TEST(KFile, HeadersAskingMoreThanThePayloadCanHoldReserveNothingForIt)
+{
+    struct Case
+    {
+        std::string code;
+        size_t payload;
+    };
+    const Case cases[] = {{"LZ4 ", 0}, {"LZ4 ", 64}, {"ASTC", 0}, {"ASTC", 64}, {"DXT5", 0}, {"DXT5", 64}};
+    const long before = peakResidentKiB();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.code + " over " + std::to_string(c.payload) + " bytes");
+        std::vector<uint8_t> bytes = kit::kHeader(KFile::maxSide, KFile::maxSide, c.code);
+        bytes.resize(bytes.size() + c.payload, 0xFF);
+        std::string message = kit::errorOf([&] { KFile::read(bytes, "huge.k"); });
+        EXPECT_NE(message.find("huge.k"), std::string::npos) << message;
+    }
+    EXPECT_LT(peakResidentKiB() - before, 64 * 1024) << "KiB more at the peak";
 }
 
 } // namespace

@@ -254,8 +254,8 @@ TEST_P(SchedulerPacing, WaitsOutTheRestOfEachRefreshPeriodWithoutVsync)
 INSTANTIATE_TEST_SUITE_P(
     Table, SchedulerPacing,
     ::testing::Values(
-        // The swap waited for the display: no frame waits.
-        PacingCase{"Vsync", 60, true, {{0.004, 0}, {0.004, 0}, {0.004, 0}}, T},
+        // The swap held each frame until the display's refresh: no frame waits.
+        PacingCase{"Vsync", 60, true, {{T, 0}, {T, 0}, {T, 0}, {T, 0}, {T, 0}}, T},
         // The first frame sets the beat; each later one waits out the rest of its 1/60 s. The scheduler
         // keeps its rule: once three paced frames were measured, their mean, 1/60 s, is the advance.
         PacingCase{"NoVsync60Hz",

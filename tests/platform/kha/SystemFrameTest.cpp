@@ -1,5 +1,6 @@
 #include "kha/System.h"
 
+#include "kha/FramePacer.h"
 #include "kha/GpuDevice.h"
 #include "kha/Scheduler.h"
 #include "kha/input/Gamepad.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -122,5 +124,184 @@ TEST_F(SystemFrame, OnePassTicksRendersPresentsWaitsThenDispatchesEventsAndPolls
     ASSERT_EQ(clock->sleeps.size(), 1u);
     EXPECT_NEAR(clock->sleeps[0], T - 0.004, 1e-9);
 }
+
+// A stretch of frames on one display. A display that paces holds each present until its next refresh; the
+// stretch's first present is held firstHold seconds, which sets the phase of its refreshes against the loop.
+struct Stretch
+{
+    int32_t frames;
+    bool paces;
+    double firstHold = 0;
+};
+
+struct FramePacingCase
+{
+    std::string name;
+    int32_t hz;
+    // Seconds each frame's drawing takes, repeating.
+    std::vector<double> work;
+    std::vector<Stretch> stretches;
+    // Who paced each frame, in runs: 'd' the display held it, 'l' the loop waited after it, 'b' both, '.'
+    // neither, so the next frame followed at once.
+    std::vector<std::pair<char, int32_t>> paced;
+};
+
+constexpr int32_t probe = kha::FramePacer::PROBE_FRAMES;
+
+// The loop's real pass with vertical sync accepted, on a headless window and a hand clock. The display is
+// played by the frame listener: after the frame's drawing it holds the frame until the display's refresh, as
+// a driver does that waits in the drawing for a free buffer; the headless present itself returns at once.
+class SystemFramePacing : public ::testing::TestWithParam<FramePacingCase>
+{
+protected:
+    void SetUp() override
+    {
+        kha::GpuDevice::createHeadless(64, 64);
+        Scheduler::setRefreshRate(GetParam().hz);
+        Scheduler::setVsync(true);
+        Scheduler::start(clock);
+        System::notifyOnFrames([this](const auto&) { draw(); });
+    }
+
+    void TearDown() override
+    {
+        System::shutdown();
+        Scheduler::setRefreshRate(60);
+        Scheduler::start(std::make_shared<kit::HandClock>());
+    }
+
+    void draw()
+    {
+        const auto& work = GetParam().work;
+        clock->seconds += work[drawn++ % work.size()];
+        held = false;
+        if (!stretch->paces)
+        {
+            return;
+        }
+        double period = 1.0 / GetParam().hz;
+        if (firstOfStretch)
+        {
+            refresh = clock->seconds + stretch->firstHold;
+        }
+        while (refresh <= clock->seconds)
+        {
+            refresh += period;
+        }
+        clock->seconds = refresh;
+        held = true;
+    }
+
+    std::shared_ptr<kit::HandClock> clock = std::make_shared<kit::HandClock>();
+    const Stretch* stretch = nullptr;
+    bool firstOfStretch = false;
+    double refresh = 0;
+    bool held = false;
+    size_t drawn = 0;
+};
+
+TEST_P(SystemFramePacing, TheDisplayPacesWhileItsPresentsWaitAndTheLoopOtherwise)
+{
+    const FramePacingCase& param = GetParam();
+    double period = 1.0 / param.hz;
+    std::string paced;
+    for (const Stretch& each : param.stretches)
+    {
+        stretch = &each;
+        std::vector<double> starts;
+        std::vector<double> times;
+        for (int32_t frame = 0; frame < each.frames; ++frame)
+        {
+            firstOfStretch = frame == 0;
+            clock->sleeps.clear();
+            starts.push_back(clock->seconds);
+            System::frame();
+            bool waited = !clock->sleeps.empty();
+            paced += held ? (waited ? 'b' : 'd') : (waited ? 'l' : '.');
+            times.push_back(Scheduler::time());
+        }
+        if (each.frames <= param.hz)
+        {
+            continue;
+        }
+        // Settled, a stretch of more than a second: its last second holds the display's rate of frames, plus the loop's
+        // probes, and the scheduler's time keeps to the clock.
+        SCOPED_TRACE("stretch of " + std::to_string(each.frames) + " frames");
+        size_t first = starts.size();
+        while (first > 0 && starts[first - 1] > starts.back() - 1 + period / 2)
+        {
+            --first;
+        }
+        auto frames = static_cast<int32_t>(starts.size() - first);
+        EXPECT_GE(frames, param.hz);
+        EXPECT_LE(frames, param.hz + param.hz / probe + 1);
+        EXPECT_NEAR(times.back() - times[first], starts.back() - starts[first], period / 2);
+    }
+    std::string expected;
+    for (const auto& [who, frames] : param.paced)
+    {
+        expected.append(static_cast<size_t>(frames), who);
+    }
+    EXPECT_EQ(paced, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SystemFramePacing,
+    ::testing::Values(
+        // Vsync that paces: the display holds every frame and the loop never waits, light frames or heavy.
+        FramePacingCase{"VsyncPaces60Hz", 60, {0.004}, {{200, true, 0.005}}, {{'d', 200}}},
+        FramePacingCase{"VsyncPaces144Hz", 144, {0.002}, {{200, true, 0.001}}, {{'d', 200}}},
+        FramePacingCase{"VsyncPacesFramesOfMostOfAPeriod", 60, {0.8 * T}, {{200, true, 0.001}}, {{'d', 200}}},
+        // After a stall, a display that paces may let the frames of its queue through at once.
+        FramePacingCase{"VsyncPacesAfterItsQueueLetThreeFramesThrough",
+                        60,
+                        {0.004},
+                        {{60, true, 0.005}, {3, false}, {130, true, 0.005}},
+                        {{'d', 60}, {'.', 3}, {'d', 130}}},
+        // Vsync accepted but returning at once: the first frame and four early ones go unpaced (the last of
+        // them only sets the loop's beat); then the loop waits after every frame but each 60th, its probe.
+        FramePacingCase{"VsyncAcceptedButReturningAtOnce60Hz",
+                        60,
+                        {0.001},
+                        {{130, false}},
+                        {{'.', 5}, {'l', 58}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 6}}},
+        // Frames of more than half a period still count as early; after each probe the next frame misses
+        // the beat, and the beat starts again after it.
+        FramePacingCase{"VsyncAcceptedButReturningAtOnceFramesOfOverHalfAPeriod",
+                        60,
+                        {0.6 * T},
+                        {{130, false}},
+                        {{'.', 5}, {'l', 58}, {'.', 2}, {'l', 58}, {'.', 2}, {'l', 5}}},
+        // A busy machine slows every seventh frame to 0.8 of a period: the loop waited before it, so it does
+        // not count as held, and the loop keeps pacing.
+        FramePacingCase{"VsyncAcceptedButReturningAtOnceOnABusyMachine",
+                        60,
+                        {0.004, 0.004, 0.004, 0.004, 0.004, 0.004, 0.8 * T},
+                        {{130, false}},
+                        {{'.', 5}, {'l', 58}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 6}}},
+        FramePacingCase{"VsyncAcceptedButReturningAtOnce144Hz",
+                        144,
+                        {0.001},
+                        {{200, false}},
+                        {{'.', 5}, {'l', 58}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 16}}},
+        // A display that stops pacing (a window hidden), then paces again with its refresh just after the
+        // loop's presents: they are held briefly and both pace, until the loop's probe meets the display
+        // straight after a present and is held a whole period; from then on the display paces alone.
+        FramePacingCase{
+            "StopsPacingThenPacesAgainHeldBriefly",
+            60,
+            {0.004},
+            {{60, true, 0.005}, {150, false}, {150, true, 0.0002}},
+            {{'d', 60}, {'.', 4}, {'l', 58}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 27}, {'b', 32}, {'d', 118}}},
+        // A display that paces again with its refresh just before the loop's presents holds the first for
+        // nearly a period: that frame misses its beat, so the next one follows at once, is held a whole
+        // period and hands the pacing back.
+        FramePacingCase{
+            "PacesAgainHeldNearlyAPeriod144Hz",
+            144,
+            {0.002},
+            {{200, false}, {200, true, 1.0 / 144 - 0.0002}},
+            {{'.', 5}, {'l', 58}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 16}, {'d', 200}}}),
+    [](const ::testing::TestParamInfo<FramePacingCase>& param) { return param.param.name; });
 
 } // namespace

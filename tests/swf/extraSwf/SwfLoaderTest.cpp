@@ -1,10 +1,13 @@
 #include "swf/SwfGpuFixture.h"
 
 #include "extraSwf/SwfLoader.h"
+#include "extraSwf/swfDecoder/ImportBudget.h"
 #include "kha/Assets.h"
 #include "kit/Errors.h"
 #include "kit/TempFolder.h"
 #include "lang/Error.h"
+#include "lang/Text.h"
+#include "swf/SwfBytes.h"
 
 #include <fstream>
 
@@ -35,6 +38,24 @@ protected:
     {
         kha::Assets::reset();
         SwfGpuTest::TearDown();
+    }
+
+    // Writes the movie, declares it as name and loads it; the error of the load, or "no error".
+    std::string loadError(const std::string& name, const swftest::Bytes& file, bool bake)
+    {
+        const std::string written = (folder / (name + ".swf")).string();
+        std::ofstream(written, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        kha::Assets::blobs.add(kha::AssetDescription{name, {written}, "blob"});
+        try
+        {
+            SwfLoader(name, 2.0, 0.1, bake).load([] {});
+        }
+        catch (const lang::Error& error)
+        {
+            return error.what();
+        }
+        return "no error";
     }
 
     // Files of this process's own, since tests run side by side from the same working folder.
@@ -97,4 +118,119 @@ TEST_F(SwfLoading, ImportErrorsNameTheMovieAndNothingIsReported)
     SwfLoader probe("probe_swf");
     const std::string own = kit::errorOf([&] { probe.load([] { throw lang::Error("the caller's"); }); });
     EXPECT_EQ("the caller's", own);
+}
+
+namespace
+{
+
+using swftest::Bytes;
+using Cost = extraSwf::swfDecoder::ImportBudget::Cost;
+
+Bytes repeated(const Bytes& part, std::size_t times)
+{
+    Bytes out;
+    for (std::size_t i = 0; i < times; ++i)
+    {
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
+// A DefineShape3 of 65,535 solid fill styles and no edges: some megabytes for 330 KB, which compress to little.
+Bytes manyFillStyles(int32_t id)
+{
+    swftest::BitWriter w;
+    w.u16(static_cast<uint32_t>(id));
+    swftest::rect(w, 0, 20, 0, 20);
+    w.u8(0xFF).u16(0xFFFF).raw(repeated({0x00, 1, 2, 3, 255}, 0xFFFF)).u8(0).u8(0).u8(0);
+    return swftest::tag(32, w.bytes(), true);
+}
+
+// Ascending placements of one shape at depths first to last.
+Bytes placements(int32_t first, int32_t last, std::optional<int32_t> character)
+{
+    Bytes out;
+    for (int32_t depth = first; depth <= last; ++depth)
+    {
+        const Bytes one = swftest::placeObject2(depth, character, swftest::Matrix{});
+        out.insert(out.end(), one.begin(), one.end());
+    }
+    return out;
+}
+
+// An ignored tag of bytes that do not compress, so that a compressed movie grows by about their count.
+Bytes padding(std::size_t bytes)
+{
+    Bytes noise(bytes);
+    uint32_t state = 12345;
+    for (uint8_t& b : noise)
+    {
+        state = state * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(state >> 24);
+    }
+    return swftest::tag(77, noise, true);
+}
+
+struct Refusal
+{
+    const char* name;
+    Bytes tags;
+    Cost cost;
+    bool bake;
+    // Started 64 KiB that the same tags need to import.
+    std::size_t grants;
+};
+
+std::vector<Refusal> refusals()
+{
+    using namespace swftest;
+    Bytes descending;
+    Bytes emptyDepths;
+    for (int32_t depth = 6000; depth >= 1; --depth)
+    {
+        const Bytes place = placeObject2(depth, 1, std::nullopt);
+        const Bytes modify = placeObject2(depth, std::nullopt, Matrix{});
+        descending.insert(descending.end(), place.begin(), place.end());
+        emptyDepths.insert(emptyDepths.end(), modify.begin(), modify.end());
+    }
+    const Bytes box = defineRectShape(1, 0, 0, 100, 100);
+    return {
+        {"tags", repeated(showFrame(), 40000), Cost::Tags, false, 2},
+        {"instances", concat({placements(1, 2000, 1), repeated(showFrame(), 300)}), Cost::PlacedInstances, false, 2},
+        {"placements", descending, Cost::DisplayListWork, false, 3},
+        {"modifies at empty depths", emptyDepths, Cost::DisplayListWork, false, 3},
+        {"memory", repeated(concat({manyFillStyles(1), manyFillStyles(2)}), 3), Cost::Memory, false, 2},
+        // 500 boxes of 4 vertices each in 600 frames: 1.2 million vertices.
+        {"baked vertices", concat({box, placements(1, 500, 1), repeated(showFrame(), 600)}), Cost::BakedVertices, true,
+         2},
+    };
+}
+
+} // namespace
+
+TEST_F(SwfLoading, FilesThatWouldCostPastTheirAllowanceAreRefusedNamingTheMovieAndTheLimit)
+{
+    for (const Refusal& c : refusals())
+    {
+        SCOPED_TRACE(c.name);
+        const Bytes file = swftest::movie(c.tags, true);
+        ASSERT_LT(file.size(), 64u * 1024u);
+        const extraSwf::swfDecoder::ImportBudget budget(file.size());
+        const std::string limit = lang::cat("more than ", budget.limit(c.cost), " ", budget.nameOf(c.cost));
+        const std::string error = loadError("small_swf", file, c.bake);
+        EXPECT_EQ(0u, error.find("SWF movie small_swf: ")) << error;
+        EXPECT_NE(std::string::npos, error.find(limit)) << error;
+    }
+}
+
+TEST_F(SwfLoading, TheAllowanceGrowsWithTheFile)
+{
+    for (const Refusal& c : refusals())
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE("no error", loadError("small_swf", swftest::movie(c.tags, true), c.bake));
+        const Bytes padded = swftest::movie(swftest::concat({padding(c.grants * 64 * 1024), c.tags}), true);
+        EXPECT_EQ("no error", loadError("large_swf", padded, c.bake));
+        SwfDB::get_i()->clear();
+    }
 }

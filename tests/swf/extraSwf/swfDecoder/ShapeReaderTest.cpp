@@ -38,7 +38,7 @@ ShapeWithStyle shapeOf(std::vector<ShapeRecord> records)
     ShapeWithStyle shape;
     shape.fillStyles.resize(3);
     shape.lineStyles.resize(2);
-    shape.shapeRecords = std::move(records);
+    shape.shapeRecords.assign(records.begin(), records.end());
     return shape;
 }
 

@@ -152,9 +152,9 @@ TEST(Tess2, NonFiniteCoordinatesNeverReachTheTessellator)
 ShapeWithStyle styled(std::vector<FillStyle> fills, std::vector<LineStyle> lines, std::vector<ShapeRecord> records)
 {
     ShapeWithStyle shape;
-    shape.fillStyles = std::move(fills);
-    shape.lineStyles = std::move(lines);
-    shape.shapeRecords = std::move(records);
+    shape.fillStyles.assign(fills.begin(), fills.end());
+    shape.lineStyles.assign(lines.begin(), lines.end());
+    shape.shapeRecords.assign(records.begin(), records.end());
     return shape;
 }
 

@@ -58,7 +58,7 @@ TEST(Sprite, FramesStartAtTheFirstPlacementOrLabel)
     sprite.commitFrame();
     ASSERT_EQ(sprite.frames.size(), 3u);
     EXPECT_FALSE(sprite.frames[0]->labels);
-    EXPECT_EQ(sprite.frames[1]->labels, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(sprite.frames[1]->labels, (ImportVector<ImportString>{"a", "b"}));
     EXPECT_FALSE(sprite.frames[2]->labels);
     EXPECT_EQ(sprite.frames[2]->shapeProxys.size(), 1u);
     // The frame under construction after the last show-frame is not part of the frames.
@@ -111,7 +111,7 @@ TEST(Sprite, ReplaceAndModifyAtADepth)
     EXPECT_EQ(replacement->matrix, translate(40, 60)) << "the record itself receives the matrix";
     EXPECT_FALSE(replaced.hasColorTransform);
     EXPECT_EQ(replaced.blendMode, format::BlendMode::BNormal);
-    EXPECT_FALSE(replaced.nameInstace);
+    EXPECT_FALSE(replaced.nameInstace());
 
     // A modify record for an empty depth is inserted as an instance of id 0.
     frame.addInstance(place(9, std::nullopt));
@@ -203,7 +203,7 @@ TEST(PlaceDisplay, UpdatesFollowTheirRecords)
         instance.update(modify);
         c.check(instance, *instance.clone());
         EXPECT_EQ(instance.id, 4);
-        EXPECT_EQ(instance.nameInstace, "n");
+        EXPECT_EQ(instance.nameInstace(), "n");
         EXPECT_EQ(instance.type, PlaceType::Sprite);
         EXPECT_EQ(before->colorTransform, c.startColor) << "shared records are never changed";
     }

@@ -54,7 +54,7 @@ TEST(SwfImporter, TwoPassesKnowClipsAndButtonsBeforeTheyAreDefined)
     ASSERT_EQ(clipFrame.currentMovieClips.size(), 2u);
     EXPECT_EQ(clipFrame.currentMovieClips[1]->type, PlaceType::Button);
 
-    EXPECT_EQ(importer.sprites[2]->frames.at(0)->labels, std::vector<std::string>{"inner"});
+    EXPECT_EQ(importer.sprites[2]->frames.at(0)->labels, ImportVector<ImportString>{"inner"});
     EXPECT_FALSE(importer.sprites[0]->frames.at(0)->labels) << "a clip's label stays in the clip";
     EXPECT_EQ(importer.sprites[0]->frames.at(0)->currentMovieClips.at(0)->instanceName, "outer");
 }
@@ -113,7 +113,7 @@ TEST(SwfImporter, HitAreaShapesAreConvertedOnceAndKept)
     ASSERT_EQ(importer.shapesHit.size(), 1u);
     EXPECT_EQ(importer.shapesHit[0]->id, 5);
     EXPECT_EQ(importer.shapesHit[0]->bounds, (format::Rect{0, 20, 0, 20}));
-    EXPECT_EQ(importer.shapesNeeded, std::vector<int32_t>{5});
+    EXPECT_EQ(importer.shapesNeeded, ImportVector<int32_t>{5});
 
     const SwfImporter kept = import(concat({defineRectShape(4, 0, 0, 10, 10), defineRectShape(5, 0, 0, 20, 20)}));
     ASSERT_EQ(kept.shapes.size(), 2u);
@@ -201,6 +201,28 @@ std::string importError(const Bytes& tags)
         return error.what();
     }
     return "no error";
+}
+
+TEST(SwfImporter, FramesShareTheRecordAndNameOfAnInstanceTheyModify)
+{
+    const std::string name(100000, 'n');
+    Bytes modifies;
+    for (int32_t f = 0; f < 200; ++f)
+    {
+        const Bytes modify =
+            concat({placeObject2(1, std::nullopt, Matrix{std::nullopt, std::nullopt, f, 0}), showFrame()});
+        modifies.insert(modifies.end(), modify.begin(), modify.end());
+    }
+    SwfImporter importer = import(concat({placeObject2(1, 1, Matrix{}, name), showFrame(), modifies}));
+    const auto& frames = importer.sprites[0]->frames;
+    ASSERT_EQ(frames.size(), 201u);
+    const PlaceDisplay& first = *frames.front()->shapeProxys.at(0);
+    const PlaceDisplay& last = *frames.back()->shapeProxys.at(0);
+    EXPECT_EQ(last.matrix.translate.x, 199);
+    EXPECT_EQ(first.tag, last.tag) << "one placing record for every frame";
+    EXPECT_EQ(last.nameInstace(), name.c_str());
+    EXPECT_LT(importer.budget().spent(ImportBudget::Cost::Memory), 3 * name.size() + frames.size() * 2000)
+        << "the name is held by the tag and the placement, not once a frame";
 }
 
 TEST(SwfImporter, SmallFilesThatUnpackIntoHugeTimelinesAreStopped)

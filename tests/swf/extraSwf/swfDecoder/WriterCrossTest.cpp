@@ -76,8 +76,8 @@ TEST(SwfWriterCross, AnAuthoredMovieImportsAsWritten)
         ASSERT_EQ(importer.sprites.size(), 3u);
         const Sprite& sprite = *importer.sprites[1];
         ASSERT_EQ(sprite.frames.size(), 3u);
-        EXPECT_EQ(sprite.frames[0]->labels, std::vector<std::string>{"idle"});
-        EXPECT_EQ(sprite.frames[0]->shapeProxys.at(0)->nameInstace, "box");
+        EXPECT_EQ(sprite.frames[0]->labels, ImportVector<ImportString>{"idle"});
+        EXPECT_EQ(sprite.frames[0]->shapeProxys.at(0)->nameInstace(), "box");
         EXPECT_EQ(sprite.frames[0]->shapeProxys.at(0)->matrix.translate.x, 100);
         EXPECT_EQ(sprite.frames[1]->shapeProxys.at(0)->matrix.translate.x, 140);
         EXPECT_EQ(sprite.frames[1]->shapeProxys.size(), 2u);

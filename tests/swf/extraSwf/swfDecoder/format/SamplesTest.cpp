@@ -178,7 +178,8 @@ void expectPlace(const PlaceObject& p, const json& j)
         expectMatrix(*p.matrix, j["matrix"]);
     }
     expectColorTransform(p.colorTransform, j);
-    EXPECT_EQ(p.name, j.contains("name") ? std::optional<std::string>(j["name"]) : std::nullopt);
+    EXPECT_EQ(p.name ? std::optional<std::string>(std::string(*p.name)) : std::nullopt,
+              j.contains("name") ? std::optional<std::string>(j["name"]) : std::nullopt);
     EXPECT_EQ(p.ratio, j.contains("ratio") ? std::optional<int32_t>(j["ratio"]) : std::nullopt);
     EXPECT_EQ(p.hasClipActions, j.contains("clip_actions"));
     EXPECT_EQ(p.filters.size(), j.value("filters", json::array()).size());
@@ -261,7 +262,7 @@ void expectTag(const Tag& tag, const json& j)
     {
         const auto* label = std::get_if<FrameLabelTag>(&tag.body);
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->name, j["name"].get<std::string>());
+        EXPECT_EQ(label->name, j["name"].get<std::string>().c_str());
         EXPECT_EQ(label->namedAnchor, j["is_anchor"].get<bool>());
     }
     else if (type == "DefineButton" && tag.code == TagCode::DefineButton2)

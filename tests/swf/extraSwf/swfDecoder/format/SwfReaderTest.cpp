@@ -206,7 +206,7 @@ TEST(SwfReader, TagsOutsideTheSubsetAreSkippedByTheirLength)
     const Bytes bytes = movie(concat({tag(999, {1, 2, 3}), tag(998, Bytes(200, 0xAB)), tag(1, {}, true),
                                       tag(TagCode::PlaceObject, {1, 0, 1, 0, 0}), frameLabel("idle")}));
     SwfReader reader(bytes);
-    const std::vector<Tag> tags = reader.readTags();
+    const auto tags = reader.readTags();
     ASSERT_EQ(tags.size(), 5u);
     EXPECT_TRUE(std::holds_alternative<SkippedTag>(tags[0].body));
     EXPECT_EQ(tags[1].length, 200u);
