@@ -7,6 +7,7 @@
 #include <numeric>
 #include <optional>
 #include <queue>
+#include <tuple>
 #include <unordered_set>
 
 namespace extraSwf::swfDecoder::kit
@@ -74,8 +75,7 @@ Vertex crossingOf(const Edge& a, const Edge& b)
 class SweepLine
 {
 public:
-    explicit SweepLine(const std::vector<Edge>& edges)
-        : mEdges(edges), mNodes(edges.size()), mNodeOf(edges.size())
+    explicit SweepLine(const std::vector<Edge>& edges) : mEdges(edges), mNodes(edges.size()), mNodeOf(edges.size())
     {
         uint64_t state = 0x9E3779B97F4A7C15ull;
         for (std::size_t i = 0; i < edges.size(); ++i)
@@ -301,22 +301,133 @@ Fill fillOf(const std::vector<std::vector<double>>& contours)
         }
         fill.turnSteps += turns * static_cast<int64_t>(points.size());
     }
-    std::sort(fill.edges.begin(), fill.edges.end(), [](const Edge& a, const Edge& b) { return a.left < b.left; });
+    // Of the edges that start at a point, the one that opens a region goes first: the region opens over the
+    // edges active before the point. A total order, so that the count does not hang on how the sort places
+    // equal edges.
+    std::sort(fill.edges.begin(), fill.edges.end(),
+              [](const Edge& a, const Edge& b)
+              { return std::tuple(a.left, !a.opens, a.right) < std::tuple(b.left, !b.opens, b.right); });
     return fill;
+}
+
+// The points of one closed contour, its last point dropped when it repeats the first.
+class ClosedContour
+{
+public:
+    explicit ClosedContour(const std::vector<double>& values) : mValues(values), mSize(values.size() / 2)
+    {
+        if (mSize > 1 && at(mSize - 1) == at(0))
+        {
+            --mSize;
+        }
+    }
+
+    std::size_t size() const { return mSize; }
+    Vertex at(std::size_t i) const { return {mValues[2 * i], mValues[2 * i + 1]}; }
+    // The point steps after (or before) point i, steps at most the contour's size.
+    Vertex after(std::size_t i, std::size_t steps) const
+    {
+        return at(i + steps < mSize ? i + steps : i + steps - mSize);
+    }
+    Vertex before(std::size_t i, std::size_t steps) const { return at(i >= steps ? i - steps : i + mSize - steps); }
+
+private:
+    const std::vector<double>& mValues;
+    std::size_t mSize;
+};
+
+// Where a lone contour of finite points, none repeating the one before, turns in x, or nothing if it turns more
+// than twice: then its first point in the sweep's order opens it and its last closes it.
+std::optional<std::pair<std::size_t, std::size_t>> firstAndLast(const ClosedContour& contour)
+{
+    std::optional<std::size_t> first;
+    std::optional<std::size_t> last;
+    for (std::size_t i = 0; i < contour.size(); ++i)
+    {
+        const Vertex p = contour.at(i);
+        const Vertex previous = contour.before(i, 1);
+        const Vertex next = contour.after(i, 1);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || p == previous)
+        {
+            return std::nullopt;
+        }
+        if ((p < previous) != (p < next))
+        {
+            continue;
+        }
+        std::optional<std::size_t>& end = p < next ? first : last;
+        if (end)
+        {
+            return std::nullopt;
+        }
+        end = i;
+    }
+    return std::pair(*first, *last);
+}
+
+// A fill of one contour that turns twice in x is two chains from its first point to its last, each forward in
+// the sweep's order. The sweep then holds at most an edge of each, compares only those two, and opens the fill
+// over no edge: unless an edge of one chain crosses the other or has a point of it inside, it finds no crossing
+// and steps only through the turns. A walk along both chains at once, over the pairs of edges whose spans
+// overlap, tells in linear time, without the sweep's sorting and its tree; the count is the sweep's, or
+// nothing when the sweep must be run.
+std::optional<EdgeCrossings::Count> twoChainCount(const std::vector<std::vector<double>>& contours)
+{
+    if (contours.size() != 1)
+    {
+        return std::nullopt;
+    }
+    const ClosedContour contour(contours.front());
+    const auto ends = contour.size() > 1 ? firstAndLast(contour) : std::nullopt;
+    if (!ends)
+    {
+        return std::nullopt;
+    }
+    const auto [first, last] = *ends;
+    // The chains run from the first point on, one forward along the contour and one backward.
+    const std::size_t forwardEdges = last > first ? last - first : last + contour.size() - first;
+    const std::size_t backwardEdges = contour.size() - forwardEdges;
+    std::size_t forward = 0;
+    std::size_t backward = 0;
+    while (forward < forwardEdges && backward < backwardEdges)
+    {
+        const Edge a{contour.after(first, forward), contour.after(first, forward + 1)};
+        const Edge b{contour.before(first, backward), contour.before(first, backward + 1)};
+        if (cross(a, b))
+        {
+            return std::nullopt;
+        }
+        // The edge that ends first gives way; its end lies inside the other edge unless both end there.
+        const Edge& inside = a.right < b.right ? b : a;
+        const Vertex end = a.right < b.right ? a.right : b.right;
+        if (!(a.right == b.right) && turn(inside.left, inside.right, end) == 0)
+        {
+            return std::nullopt;
+        }
+        forward += b.right < a.right ? 0 : 1;
+        backward += a.right < b.right ? 0 : 1;
+    }
+    return EdgeCrossings::Count{0, 2 * static_cast<int64_t>(contour.size())};
 }
 
 } // namespace
 
 EdgeCrossings::Count EdgeCrossings::count(const std::vector<std::vector<double>>& contours, int64_t maxCrossings)
 {
+    if (const auto chains = twoChainCount(contours))
+    {
+        return *chains;
+    }
     const Fill fill = fillOf(contours);
     Count count;
     count.sweepSteps = fill.turnSteps;
     // Three queues in sweep order: the edges' left ends, their right ends, and the crossings found on the way.
     std::vector<int32_t> byRight(fill.edges.size());
     std::iota(byRight.begin(), byRight.end(), 0);
-    std::sort(byRight.begin(), byRight.end(), [&fill](int32_t a, int32_t b)
-              { return fill.edges[static_cast<std::size_t>(a)].right < fill.edges[static_cast<std::size_t>(b)].right; });
+    std::sort(byRight.begin(), byRight.end(),
+              [&fill](int32_t a, int32_t b) {
+                  return fill.edges[static_cast<std::size_t>(a)].right < fill.edges[static_cast<std::size_t>(b)].right;
+              });
     std::priority_queue<Event> crossings;
     SweepLine line(fill.edges);
     std::unordered_set<uint64_t> crossed;

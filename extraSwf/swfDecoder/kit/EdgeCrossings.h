@@ -26,7 +26,8 @@ public:
     };
 
     // A sweep in x over the edges, ordered in y, that compares only neighbours: n log n plus the crossings,
-    // and stops as soon as the crossings pass maxCrossings.
+    // and stops as soon as the crossings pass maxCrossings. A lone contour that turns only twice in x, as most
+    // drawn shapes do, is counted alike by a linear walk along its two sides.
     static Count count(const std::vector<std::vector<double>>& contours, int64_t maxCrossings);
 };
 

@@ -289,9 +289,8 @@ TEST(ShapeReader, FlattenedPointsAreCountedAndBounded)
 
     // A small file cannot hold a shape that flattens to more than its allowance.
     std::vector<ShapeRecord> huge = {change({{0, 0}}, 1)};
-    huge.insert(huge.end(), ImportBudget::allowances[static_cast<std::size_t>(ImportBudget::Cost::FlattenedPoints)] /
-                                    perCurve +
-                                1,
+    huge.insert(huge.end(),
+                ImportBudget::allowances[static_cast<std::size_t>(ImportBudget::Cost::FlattenedPoints)] / perCurve + 1,
                 longCurve);
     EXPECT_THROW(ShapeReader::readPaths(shapeOf(huge), 4.0, 0.1, &budget), lang::Error);
 }
@@ -311,7 +310,8 @@ TEST(EdgeCrossings, CountsEdgesThatCrossInsideBoth)
     EXPECT_EQ(EdgeCrossings::count({pentagram}, many).crossings, 5);
     EXPECT_EQ(EdgeCrossings::count({square, touching}, many).crossings, 0);
     EXPECT_EQ(EdgeCrossings::count({square, across}, many).crossings, 4) << "two edges through two sides";
-    EXPECT_LE(EdgeCrossings::count({pentagram}, 1).crossings, 2) << "the count stops once past its limit";
+    EXPECT_LE(EdgeCrossings::count({pentagram}, 1).crossings, 1 + 2)
+        << "the count stops after the first step past its limit, which compares two pairs";
 
     // A grid of 20 by 20 lines, drawn as one zigzag each way, crosses 400 times.
     std::vector<double> across20;
@@ -348,6 +348,43 @@ TEST(EdgeCrossings, CountsEdgesThatCrossInsideBoth)
                                       static_cast<int32_t>(pentagram[1] - pentagram[9])});
     star.push_back(EndShapeRecord{});
     EXPECT_THROW(ShapeReader::readShapeTags(shapeOf(star), 1, 0.0, 0.1, &budget), lang::Error);
+}
+
+TEST(EdgeCrossings, AContourThatTurnsTwiceCountsAsTheSweepCountsIt)
+{
+    // A contour that turns twice in x is counted by walking its two chains; with a point repeated, which the
+    // count drops, it goes through the sweep. Both must give the same count.
+    struct Case
+    {
+        const char* what;
+        std::vector<double> contour;
+        int64_t crossings;
+        bool stepsPastTurns;
+    };
+    const Case cases[] = {
+        {"a convex fill", {0, 0, 10, -5, 20, 0, 10, 5}, 0, false},
+        {"a closing point that repeats the first", {0, 0, 10, -5, 20, 0, 10, 5, 0, 0}, 0, false},
+        {"vertical edges", {0, 0, 0, 10, 10, 10, 10, 0}, 0, false},
+        {"a spike of two points", {0, 0, 10, 3}, 0, false},
+        {"chains that cross", {0, 0, 10, 10, 10, 0, 0, 10}, 1, true},
+        {"chains that cross at a point of both", {0, 0, 5, 3, 10, 0, 20, -5, 30, 0, 20, 5, 10, 0, 5, -3}, 0, false},
+        {"a point of one chain inside an edge of the other", {0, 0, 10, 0, 20, 0, 10, -5, 5, 0}, 0, true},
+        {"a contour that turns four times", {0, 0, 30, 0, 30, 10, 20, 10, 20, 5, 10, 5, 10, 10, 0, 10}, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<double> repeated = c.contour;
+        repeated.insert(repeated.begin() + 2, {c.contour[2], c.contour[3]});
+        const auto walked = kit::EdgeCrossings::count({c.contour}, 1000000);
+        const auto swept = kit::EdgeCrossings::count({repeated}, 1000000);
+        EXPECT_EQ(walked.crossings, c.crossings);
+        EXPECT_EQ(swept.crossings, c.crossings);
+        EXPECT_EQ(walked.sweepSteps, swept.sweepSteps);
+        const bool closed = c.contour[0] == c.contour.end()[-2] && c.contour[1] == c.contour.end()[-1];
+        const auto points = static_cast<int64_t>(c.contour.size() / 2) - (closed ? 1 : 0);
+        EXPECT_EQ(walked.sweepSteps > 2 * points, c.stepsPastTurns) << "two turns step twice through the points";
+    }
 }
 
 } // namespace
