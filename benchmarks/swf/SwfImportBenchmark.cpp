@@ -1,12 +1,14 @@
 // Imports a large movie made with the asset writer (thousands of shapes with curves, gradients and
 // strokes, placed over many frames) and prints the figures of each stage: reading the tags, building the
-// paths, tessellating, and the whole import.
+// paths, tessellating, and the whole import. Then imports a movie of one fill of 400 circles (8 curves
+// each, as authoring tools draw them) at the level's settings, best of several runs: well under 0.1 s.
 
 #include "authoring/Movie.h"
 #include "extraSwf/swfDecoder/ShapeReader.h"
 #include "extraSwf/swfDecoder/SwfImporter.h"
 #include "extraSwf/swfDecoder/format/SwfReader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -78,6 +80,41 @@ std::vector<uint8_t> makeMovie(int32_t shapes, bool compressed)
     return movie.bytes();
 }
 
+// One shape whose single fill is circles of 10 to 22 pixels, 20 in a row, and the frame that shows it.
+std::vector<uint8_t> makeCircleFill(int32_t circles)
+{
+    authoring::Path dots;
+    for (int32_t i = 0; i < circles; ++i)
+    {
+        dots.append(
+            authoring::Path::ellipse((i % 20) * 50.0, (i / 20) * 50.0, 10.0 + (i % 7) * 2.0, 10.0 + (i % 7) * 2.0));
+    }
+    authoring::Shape shape(3);
+    shape.draw(dots, shape.addSolid({200, 40, 40, 255}));
+    authoring::Movie movie;
+    movie.defineShape(1, shape);
+    movie.main().place(1, 1, authoring::Matrix::translate(0, 0)).showFrame();
+    return movie.bytes();
+}
+
+void timeCircleFill(int32_t circles)
+{
+    const std::vector<uint8_t> bytes = makeCircleFill(circles);
+    double best = 1e9;
+    int64_t triangles = 0;
+    for (int32_t run = 0; run < 10; ++run)
+    {
+        const auto start = Clock::now();
+        extraSwf::swfDecoder::SwfImporter importer;
+        importer.decode(
+            bytes, 2.0, 0.1, [](extraSwf::swfDecoder::SwfImporter&) {},
+            [&](const std::shared_ptr<extraSwf::swfDecoder::ShapeInfo>& info) { triangles = info->indexCount / 3; });
+        best = std::min(best, msSince(start));
+    }
+    std::printf("one fill of %d circles: %zu bytes, %lld triangles, import %.2f ms (best of 10)\n", circles,
+                bytes.size(), static_cast<long long>(triangles), best);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,5 +167,6 @@ int main(int argc, char** argv)
                     "whole import %.1f ms\n",
                     readMs, pathMs, tessMs, importMs);
     }
+    timeCircleFill(400);
     return 0;
 }
