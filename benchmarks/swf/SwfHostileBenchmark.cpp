@@ -1,11 +1,12 @@
-// Imports hostile movies of at most 64 KiB, each in a child process of its own, and prints for each its size,
-// whether it imported or was refused (and why), the import's milliseconds and the child's peak memory. Every
-// one must import or be refused within 1 s and 256 MiB. The import keeps every shape's mesh (no shape
-// callback, as the bake does), the settings are the level's (optimize 2.0, scale 0.1). The bake movies are
-// uploaded and baked on a headless GPU (SDL's offscreen driver), the context's own memory included.
+// Imports hostile movies of at most 64 KiB, each in a fresh process of its own, and prints for each its size,
+// whether it imported or was refused (and why), the import's milliseconds and the process's peak memory (its
+// program's own 10 MiB or so included). Every one must import or be refused within 1 s and 256 MiB. The import keeps
+// every shape's mesh (no shape callback, as the bake does), the settings are the level's (optimize 2.0, scale 0.1). The
+// bake movies are uploaded and baked on a headless GPU (SDL's offscreen driver), the context's own memory included.
 //
 // Usage: bench_swf_hostile [part of a name]   (only the movies whose name holds it)
 //        bench_swf_hostile --write <folder>     (writes the movies there, as seeds for the fuzzer)
+//        bench_swf_hostile --import < movie     (imports one movie, as each fresh process does; --bake bakes it)
 
 #include "extraSwf/SwfUploader.h"
 #include "extraSwf/swfDecoder/SwfImporter.h"
@@ -13,17 +14,19 @@
 #include "lang/Error.h"
 #include "swf/SwfBytes.h"
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -157,7 +160,13 @@ Bytes stepShape(int32_t id, const std::vector<Step>& steps)
         }
         else if (s.kind == Step::Curved)
         {
-            w.ub(1, 1).ub(0, 1).ub(static_cast<uint32_t>(bits - 2), 4).sb(s.a, bits).sb(s.b, bits).sb(s.c, bits).sb(s.d, bits);
+            w.ub(1, 1)
+                .ub(0, 1)
+                .ub(static_cast<uint32_t>(bits - 2), 4)
+                .sb(s.a, bits)
+                .sb(s.b, bits)
+                .sb(s.c, bits)
+                .sb(s.d, bits);
         }
         else
         {
@@ -445,10 +454,26 @@ std::vector<Hostile> hostileMovies()
     return movies;
 }
 
-// Runs in the child: imports (or uploads and bakes) and prints the outcome and the milliseconds.
-void importAndReport(const Hostile& hostile)
+// The high-water mark of this process's resident memory, as the kernel keeps it since the process began.
+double peakMiB()
 {
-    if (hostile.bake)
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.rfind("VmHWM:", 0) == 0)
+        {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+// Runs in the fresh process: imports (or uploads and bakes) the movie and prints the milliseconds, the
+// process's peak memory and the outcome.
+void importAndReport(const Bytes& file, bool bake)
+{
+    if (bake)
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         kha::GpuDevice::createHeadless(64, 64);
@@ -457,15 +482,15 @@ void importAndReport(const Hostile& hostile)
     std::string outcome = "imported";
     try
     {
-        if (hostile.bake)
+        if (bake)
         {
             extraSwf::SwfUploader().upload(
-                hostile.file, "hostile", [] {}, 2.0, 0.1, true);
+                file, "hostile", [] {}, 2.0, 0.1, true);
         }
         else
         {
             extraSwf::swfDecoder::SwfImporter importer;
-            importer.decode(hostile.file, 2.0, 0.1, [](extraSwf::swfDecoder::SwfImporter&) {});
+            importer.decode(file, 2.0, 0.1, [](extraSwf::swfDecoder::SwfImporter&) {});
         }
     }
     catch (const lang::Error& error)
@@ -473,7 +498,46 @@ void importAndReport(const Hostile& hostile)
         outcome = std::string("refused: ") + error.what();
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%8.1f ms  %s\n", ms, outcome.c_str());
+    std::printf("%8.1f ms  peak %6.1f MiB  %s\n", ms, peakMiB(), outcome.c_str());
+}
+
+// Runs this benchmark again, as a new program, on the movie fed to it through a pipe: a fork alone would
+// start from the memory of the process that made every movie, and its peak would count it.
+void importInFreshProcess(const Hostile& hostile)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+    {
+        std::perror("pipe");
+        return;
+    }
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        dup2(pipeEnds[0], STDIN_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        execl("/proc/self/exe", "bench_swf_hostile", hostile.bake ? "--bake" : "--import", nullptr);
+        std::perror("exec");
+        _exit(127);
+    }
+    close(pipeEnds[0]);
+    for (std::size_t sent = 0; sent < hostile.file.size();)
+    {
+        const ssize_t written = write(pipeEnds[1], hostile.file.data() + sent, hostile.file.size() - sent);
+        if (written <= 0)
+        {
+            break;
+        }
+        sent += static_cast<std::size_t>(written);
+    }
+    close(pipeEnds[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        std::printf("  (the import did not finish)\n");
+    }
     std::fflush(stdout);
 }
 
@@ -492,32 +556,31 @@ void writeAll(const std::filesystem::path& folder)
 
 int main(int argc, char** argv)
 {
-    if (argc > 2 && std::string(argv[1]) == "--write")
+    const std::string option = argc > 1 ? argv[1] : "";
+    if (option == "--write" && argc > 2)
     {
         writeAll(argv[2]);
         return 0;
     }
-    const std::string only = argc > 1 ? argv[1] : "";
-    std::printf("import time, child's peak memory, outcome; every file must take under 1 s and 256 MiB\n");
+    if (option == "--import" || option == "--bake")
+    {
+        const Bytes file{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+        importAndReport(file, option == "--bake");
+        return 0;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    std::printf("c(ompressed) or u(ncompressed), import time, the import's peak memory, outcome; every file must "
+                "take under 1 s and 256 MiB\n");
     for (const Hostile& hostile : hostileMovies())
     {
-        if (hostile.name.find(only) == std::string::npos)
+        if (hostile.name.find(option) == std::string::npos)
         {
             continue;
         }
-        std::printf("%-46s %6zu bytes ", hostile.name.c_str(), hostile.file.size());
+        std::printf("%-46s %6zu bytes %c", hostile.name.c_str(), hostile.file.size(),
+                    hostile.file.at(0) == 'C' ? 'c' : 'u');
         std::fflush(stdout);
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            importAndReport(hostile);
-            _exit(0);
-        }
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
-        std::printf("%54s peak %.1f MiB%s\n", "", static_cast<double>(usage.ru_maxrss) / 1024.0,
-                    WIFEXITED(status) ? "" : "  (the child did not finish)");
+        importInFreshProcess(hostile);
     }
     return 0;
 }
