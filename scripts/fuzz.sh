@@ -55,8 +55,10 @@ seed() {
         fuzz_font) cp "$build"/game/*.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$dir" 2>/dev/null || true ;;
     esac
 }
-# Per input: at most 512 MiB and 2 s (the readers bound what a file may cost by its size); inputs up to the
-# size of the larger seeds.
+# Per input: at most 512 MiB (the readers bound what a file may cost by its size) and 20 s of real time, a net
+# for a hang only: the fuzzing build runs the import about six times slower than the normal build, on a machine
+# that may be busy, and what an input may cost in time is measured by bench_swf_hostile. Inputs up to the size
+# of the larger seeds.
 max_len() {
     case $1 in
         fuzz_swf) echo 65536 ;;
@@ -82,7 +84,7 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus"
     echo "== $target: ${seconds} s"
     if ! "$fuzzbuild/fuzzers/$target" "$corpus" "$seeds" -max_total_time="$seconds" -rss_limit_mb=512 \
-        -malloc_limit_mb=512 -timeout=2 -max_len="$(max_len "$target")" -print_final_stats=1 \
+        -malloc_limit_mb=512 -timeout=20 -max_len="$(max_len "$target")" -print_final_stats=1 \
         -artifact_prefix="$fuzzbuild/findings/$target-" 2>"$fuzzbuild/$target.log"; then
         status=1
         tail -n 60 "$fuzzbuild/$target.log"
