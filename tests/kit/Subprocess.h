@@ -92,29 +92,15 @@ public:
 
     pid_t pid() const { return mPid; }
 
-    // Whether the child is still running (reading what it wrote meanwhile).
-    bool running()
-    {
-        drain(0);
-        if (mExitCode)
-        {
-            return false;
-        }
-        int status = 0;
-        if (waitpid(mPid, &status, WNOHANG) == mPid)
-        {
-            setStatus(status);
-            return false;
-        }
-        return true;
-    }
+    // Whether the child has not ended yet, stopped or not (reading what it wrote meanwhile).
+    bool running() { return !ended(); }
 
     // The exit code once the child ended (-signal when killed), or nullopt if it hung past the safety bound. A
     // child that stops itself after each step is continued until it ends.
     std::optional<int> wait(std::chrono::milliseconds safetyBound = kSafetyBound)
     {
         const auto bound = std::chrono::steady_clock::now() + safetyBound;
-        while (!ended() && std::chrono::steady_clock::now() < bound)
+        while (running() && std::chrono::steady_clock::now() < bound)
         {
             if (mStopped)
             {
@@ -138,7 +124,7 @@ public:
                 resume();
             }
             const auto bound = std::chrono::steady_clock::now() + kSafetyBound;
-            while (!ended() && !mStopped && std::chrono::steady_clock::now() < bound)
+            while (running() && !mStopped && std::chrono::steady_clock::now() < bound)
             {
                 drain(1);
             }
