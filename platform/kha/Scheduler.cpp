@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,17 @@ double pushDelta(double delta)
         sum += value;
     }
     return sum / Scheduler::DIF_COUNT;
+}
+
+// A frame the display held lasts a whole number of refresh periods, give or take the loop's wake-up: that
+// number of periods is its time, so a steady display advances the same amount every frame. A frame that lies
+// nowhere near a whole number did not wait for the display, whatever the pacer believes (a display that
+// accepts vertical sync but does not keep to it, frames slower than a period), and keeps its measured time.
+double snapToHeldFrame(double delta, double period)
+{
+    double periods = std::round(delta / period);
+    bool held = periods >= 1 && std::abs(delta - periods * period) <= Scheduler::HELD_FRAME_TOLERANCE * period;
+    return held ? periods * period : delta;
 }
 
 } // namespace
@@ -233,19 +245,9 @@ void Scheduler::executeFrame()
         now = realTime();
         advance = maxframetime;
     }
-    else if (s.pacer.displayPaces())
-    {
-        double period = refreshPeriod();
-        double snapped = period;
-        while (snapped < delta - period)
-        {
-            snapped += period;
-        }
-        advance = pushDelta(snapped);
-    }
     else
     {
-        advance = pushDelta(delta);
+        advance = pushDelta(s.pacer.displayPaces() ? snapToHeldFrame(delta, refreshPeriod()) : delta);
     }
     s.lastNow = now;
     double frameEnd = s.current + advance;

@@ -14,11 +14,11 @@ namespace kha
 // Scheduler time starts at 0 in start() and advances once per displayed frame in executeFrame():
 // - a real delta d above maxframetime shifts the time base by d - maxframetime, so scheduler time falls
 //   behind real time, and the frame advances by exactly maxframetime;
-// - otherwise, while the display paces the frames (vertical sync accepted and presents that wait for it, see
-//   waitForRefresh), d is snapped to whole refresh periods (at least one; rates of 57 to 63 Hz count as 60)
-//   and the advance is the mean of the last DIF_COUNT snapped values, a history that starts at 0; while the
-//   loop paces itself (no vertical sync, or presents that stopped waiting) it is the mean of the last
-//   DIF_COUNT measured deltas;
+// - otherwise the advance is the mean of the last DIF_COUNT frame times, a history that starts at 0. A frame's
+//   time is its measured d, except while the display paces the frames (vertical sync accepted and presents
+//   that wait for it, see waitForRefresh): then a d within HELD_FRAME_TOLERANCE of a period of the nearest
+//   whole number of refresh periods (at least one; rates of 57 to 63 Hz count as 60), as a frame the display
+//   held lasts, counts as exactly that many periods;
 // - a negative d advances nothing and runs no task.
 // time() is the frame's end for the whole frame. A task runs while its due time is at or before that end;
 // its due time grows by its period before each run, so one frame runs zero, one or several runs.
@@ -27,6 +27,10 @@ class Scheduler
 public:
     static constexpr double maxframetime = 0.5;
     static constexpr int32_t DIF_COUNT = 3;
+    // How far from a whole number of periods, in periods, a frame still counts as held by the display: more
+    // than the jitter of the loop's wake-up, well less than the shortfall of frames that merely take most
+    // of a period.
+    static constexpr double HELD_FRAME_TOLERANCE = 1.0 / 16;
 
     // Forgets every task and starts scheduler time at 0 on the given clock (the high-resolution counter
     // when none is given). Tests call it to start fresh.

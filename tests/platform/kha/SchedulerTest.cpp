@@ -98,11 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
         // 57 to 63 Hz count as 60.
         Case{"Display59HzCountsAs60", 59, true, {{T, T / 3, 1}, {T, 2 * T / 3, 1}, {T, T, 1}}},
         Case{"Display63HzCountsAs60", 63, true, {{1.0 / 63, T / 3, 1}, {1.0 / 63, 2 * T / 3, 1}, {1.0 / 63, T, 1}}},
-        // s starts at T and grows by T while s < d - T: 2.5T snaps to 2T, 0.4T and 1.9T to T, 3.2T to 3T.
-        Case{"Snapping",
+        // A frame within a sixteenth of a period of a whole number of periods counts as that many, as frames
+        // the display held do: 2.03T and 1.96T as 2T, 0.97T as T. Frames far from one keep their measured
+        // time: 0.4T and 3.2T.
+        Case{"SnappingToHeldFrames",
              60,
              true,
-             {{2.5 * T, 2 * T / 3, 1}, {0.4 * T, T, 1}, {1.9 * T, 4 * T / 3, 2}, {3.2 * T, 5 * T / 3, 1}}},
+             {{2.03 * T, 2 * T / 3, 1},
+              {0.97 * T, T, 1},
+              {1.96 * T, 5 * T / 3, 2},
+              {0.4 * T, 3.4 * T / 3, 1},
+              {3.2 * T, 5.6 * T / 3, 2}}},
         // A stall of 2 s: the frame advances by exactly 0.5 s and runs 30 ticks; later frames are normal.
         Case{"Stall2s", 60, true, {{T, T / 3, 1}, {T, 2 * T / 3, 1}, {T, T, 1}, {2.0, 0.5, 30}, {T, T, 1}}},
         // A long first frame runs 31 ticks: the first is due at the frame's start.
@@ -268,10 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{"Display59HzIs60Hz", 59, false, {{0.004, 0}, {0.004, T - 0.004}}},
         PacingCase{"Display144Hz", 144, false, {{0.002, 0}, {0.002, 1.0 / 144 - 0.002}}},
         // A frame that overran its period waits not at all, and the beat starts again after it.
-        PacingCase{"LateFrameStartsANewBeat",
-                   60,
-                   false,
-                   {{0.004, 0}, {0.004, T - 0.004}, {0.030, 0}, {0.004, T - 0.004}}}),
+        PacingCase{
+            "LateFrameStartsANewBeat", 60, false, {{0.004, 0}, {0.004, T - 0.004}, {0.030, 0}, {0.004, T - 0.004}}}),
     [](const ::testing::TestParamInfo<PacingCase>& param) { return param.param.name; });
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <functional>
 #include <string>
 #include <utility>
@@ -142,9 +143,25 @@ struct FramePacingCase
     std::vector<double> work;
     std::vector<Stretch> stretches;
     // Who paced each frame, in runs: 'd' the display held it, 'l' the loop waited after it, 'b' both, '.'
-    // neither, so the next frame followed at once.
+    // neither, so the next frame followed at once. Empty where it flips with the frames' uneven times.
     std::vector<std::pair<char, int32_t>> paced;
+    // Frames in the last second of a settled stretch, at least and at most, where nothing keeps them to the
+    // display's rate; {0, 0}: the display's rate, plus the loop's probes.
+    std::pair<int32_t, int32_t> settledFrames{0, 0};
 };
+
+// count frame times drawn uniformly from [low, high) by a fixed generator, the same on every run.
+std::vector<double> uniformTimes(double low, double high, int32_t count)
+{
+    std::minstd_rand generator;
+    std::vector<double> times;
+    for (int32_t index = 0; index < count; ++index)
+    {
+        double unit = static_cast<double>(generator() - generator.min()) / (generator.max() - generator.min() + 1.0);
+        times.push_back(low + (high - low) * unit);
+    }
+    return times;
+}
 
 constexpr int32_t probe = kha::FramePacer::PROBE_FRAMES;
 
@@ -224,8 +241,9 @@ TEST_P(SystemFramePacing, TheDisplayPacesWhileItsPresentsWaitAndTheLoopOtherwise
         {
             continue;
         }
-        // Settled, a stretch of more than a second: its last second holds the display's rate of frames, plus the loop's
-        // probes, and the scheduler's time keeps to the clock.
+        // Settled, a stretch of more than a second: its last second holds the display's rate of frames, plus the
+        // loop's probes, or the frames' own rate, and the scheduler's time keeps to the clock in it; over the
+        // whole stretch it strays by no more than 2 % of the clock.
         SCOPED_TRACE("stretch of " + std::to_string(each.frames) + " frames");
         size_t first = starts.size();
         while (first > 0 && starts[first - 1] > starts.back() - 1 + period / 2)
@@ -233,9 +251,21 @@ TEST_P(SystemFramePacing, TheDisplayPacesWhileItsPresentsWaitAndTheLoopOtherwise
             --first;
         }
         auto frames = static_cast<int32_t>(starts.size() - first);
-        EXPECT_GE(frames, param.hz);
-        EXPECT_LE(frames, param.hz + param.hz / probe + 1);
+        auto [fewest, most] = param.settledFrames;
+        if (most == 0)
+        {
+            fewest = param.hz;
+            most = param.hz + param.hz / probe + 1;
+        }
+        EXPECT_GE(frames, fewest);
+        EXPECT_LE(frames, most);
         EXPECT_NEAR(times.back() - times[first], starts.back() - starts[first], period / 2);
+        double clockTime = starts.back() - starts.front();
+        EXPECT_NEAR(times.back() - times.front(), clockTime, 0.02 * clockTime);
+    }
+    if (param.paced.empty())
+    {
+        return;
     }
     std::string expected;
     for (const auto& [who, frames] : param.paced)
@@ -301,7 +331,31 @@ INSTANTIATE_TEST_SUITE_P(
             144,
             {0.002},
             {{200, false}, {200, true, 1.0 / 144 - 0.0002}},
-            {{'.', 5}, {'l', 58}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 16}, {'d', 200}}}),
+            {{'.', 5}, {'l', 58}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 16}, {'d', 200}}},
+        // Vsync accepted but returning at once, with frames that take most of a period or more: none is early,
+        // so the pacer goes on counting the display as pacing and nothing waits; their times lie far from a
+        // whole number of periods, so each advances the scheduler by what it took.
+        FramePacingCase{
+            "NotPacingFramesOfThreeQuartersOfAPeriod", 60, {0.76 * T}, {{300, false}}, {{'.', 300}}, {78, 80}},
+        FramePacingCase{"NotPacingFramesOfNineTenthsOfAPeriod", 60, {0.9 * T}, {{300, false}}, {{'.', 300}}, {66, 68}},
+        FramePacingCase{"NotPacingFramesOfOneAndAThirdPeriods", 60, {1.3 * T}, {{300, false}}, {{'.', 300}}, {45, 47}},
+        FramePacingCase{"NotPacingFramesOfNearlyTwoPeriods", 60, {1.9 * T}, {{300, false}}, {{'.', 300}}, {31, 33}},
+        FramePacingCase{"NotPacingFramesOfAHalfAndFourFifthsInTurn",
+                        60,
+                        {0.5 * T, 0.8 * T},
+                        {{300, false}},
+                        {{'.', 300}},
+                        {91, 93}},
+        FramePacingCase{
+            "NotPacingFramesOfFourFifthsAt144Hz", 144, {0.8 / 144}, {{600, false}}, {{'.', 600}}, {179, 181}},
+        // Frames of 0.6 to 0.9 of a period: runs of early ones hand the pacing to the loop, and its probe's
+        // next frame, if not early, hands it back; the scheduler keeps to the clock throughout.
+        FramePacingCase{"NotPacingFramesOfSixToNineTenthsOfAPeriod",
+                        60,
+                        uniformTimes(0.6 * T, 0.9 * T, 600),
+                        {{600, false}},
+                        {},
+                        {60, 80}}),
     [](const ::testing::TestParamInfo<FramePacingCase>& param) { return param.param.name; });
 
 } // namespace
