@@ -1,5 +1,6 @@
 // The title, tutorial, level, game-over and win screens cycled through the real simulation on a hand-driven
-// clock, the mixer taking each frame's share of sound as the audio device would. The first cycle shows every
+// clock, the mixer taking each frame's share of sound as the audio device would, and at each cycle's end the
+// sounds played out, as they would be while a screen is looked at. The first cycle shows every
 // screen once: the driver compiles its shaders, the font and the painters' buffers are made, and each screen's
 // sounds and movies are decoded, to stay until that screen loads them again. Its figures are the reference
 // every later cycle must come back to: every GL object given back, and the heap the game holds through
@@ -72,17 +73,16 @@ int32_t cycles()
     return value ? std::max(1, std::atoi(value)) : 100;
 }
 
-// Bytes of the samples no sound holds any longer, kept by the mixer's slots alone: a slot keeps its channel,
-// finished or not, until a later sound takes the slot, and the win screen decodes its 2.5 s sound anew each
-// time it is shown. Those copies are what the heap gains over the first cycles: about 0.84 MiB and three
-// allocations a cycle, until a slot whose sound has played is taken again (8 cycles on, 5.9 MiB). The slots
-// bound them whatever happens (Audio1::channelCount copies, 13.5 MiB, when no sound ever ends).
-int64_t samplesOnlyTheMixerHolds()
+// Bytes of the samples no sound holds any longer, kept by the mixer's slots of ended sounds alone: a slot keeps
+// its channel after it has played until a later sound takes the slot, and the win screen decodes its 2.5 s
+// sound anew each time it is shown. The slots bound those copies (Audio1::channelCount of them, 13.5 MiB). A
+// sound still playing, looping or paused is the game's, and stays in the heap judged.
+int64_t samplesOnlyEndedSoundsHold()
 {
     struct Sharing
     {
         long uses = 0;
-        long slots = 0;
+        long endedSlots = 0;
         int64_t bytes = 0;
     };
     std::map<const void*, Sharing> bySamples;
@@ -92,14 +92,14 @@ int64_t samplesOnlyTheMixerHolds()
         {
             const auto& samples = channel->samples();
             Sharing& sharing = bySamples[samples.get()];
-            sharing = {samples.use_count(), sharing.slots + 1,
+            sharing = {samples.use_count(), sharing.endedSlots + (channel->get_finished() ? 1 : 0),
                        static_cast<int64_t>(samples->capacity() * sizeof(float))};
         }
     }
     int64_t bytes = 0;
     for (const auto& [samples, sharing] : bySamples)
     {
-        bytes += sharing.uses == sharing.slots ? sharing.bytes : 0;
+        bytes += sharing.uses == sharing.endedSlots ? sharing.bytes : 0;
     }
     return bytes;
 }
@@ -111,13 +111,13 @@ struct Figures
     int64_t mixerSamples;
     double residentMib;
 
-    // The heap without the samples the mixer's slots alone keep, which the slots bound.
+    // The heap without the samples only the mixer's slots of ended sounds keep, which the slots bound.
     int64_t gameHeapBytes() const { return heap.bytes - mixerSamples; }
 };
 
 Figures now()
 {
-    Figures figures{{}, OwnHeap::now(), samplesOnlyTheMixerHolds(), residentMib()};
+    Figures figures{{}, OwnHeap::now(), samplesOnlyEndedSoundsHold(), residentMib()};
     for (std::size_t index = 0; index < kKinds.size(); ++index)
     {
         figures.glObjects[index] = kha::GlObject::liveCount(kKinds[index].first);
@@ -137,11 +137,12 @@ void print(int32_t cycle, const Figures& f)
     {
         kinds += (index ? ", " : "") + std::to_string(f.glObjects[index]) + " " + kKinds[index].second;
     }
-    std::printf("soak: after cycle %d (%d state changes): GL objects %lld (%s); own heap %.2f MiB in %lld "
-                "allocations, of which %.2f MiB samples only the mixer's slots hold: game heap %.2f MiB; %.1f MiB "
-                "resident\n",
-                cycle, cycle * 5, static_cast<long long>(kha::GlObject::liveCount()), kinds.c_str(), mib(f.heap.bytes),
-                static_cast<long long>(f.heap.allocations), mib(f.mixerSamples), mib(f.gameHeapBytes()), f.residentMib);
+    std::printf(
+        "soak: after cycle %d (%d state changes): GL objects %lld (%s); own heap %.2f MiB in %lld "
+        "allocations, of which %.2f MiB samples only ended sounds' mixer slots hold: game heap %.2f MiB; %.1f MiB "
+        "resident\n",
+        cycle, cycle * 5, static_cast<long long>(kha::GlObject::liveCount()), kinds.c_str(), mib(f.heap.bytes),
+        static_cast<long long>(f.heap.allocations), mib(f.mixerSamples), mib(f.gameHeapBytes()), f.residentMib);
     std::fflush(stdout);
 }
 
@@ -172,6 +173,26 @@ protected:
         }
     }
 
+    // Mixes on until every sound that neither loops nor is paused has played to its end, or for a minute of
+    // sound at most, longer than any of the game's: what stays then is what the game keeps playing.
+    void playOutSounds()
+    {
+        auto playing = []
+        {
+            auto channels = Audio1::channels();
+            return std::any_of(channels.begin(), channels.end(),
+                               [](const auto& channel) {
+                                   return channel && !channel->get_finished() && !channel->get_paused() &&
+                                          !channel->get_looping();
+                               });
+        };
+        for (int32_t step = 0; step < 60 * 60 && playing(); ++step)
+        {
+            Audio1::mix(sound.data(), kSoundFramesPerStep);
+        }
+    }
+
+    // A cycle of the five screens, then its sounds played out.
     void cycle()
     {
         show(std::make_shared<states::Menu>());
@@ -179,6 +200,7 @@ protected:
         show(std::make_shared<states::Gamestate>());
         show(std::make_shared<states::GameOver>());
         show(std::make_shared<states::Win>());
+        playOutSounds();
     }
 
     std::array<float, 2 * kSoundFramesPerStep> sound{};
