@@ -6,6 +6,7 @@
 #include "kha/FileReader.h"
 #include "kha/KFile.h"
 #include "kit/Pixels.h"
+#include "kit/ScreenReader.h"
 #include "kit/XWindows.h"
 
 #include <X11/extensions/XTest.h>
@@ -27,38 +28,6 @@ inline bool inDebugLine(int x, int y)
     return x < 300 && y < 22;
 }
 
-// The screen as RGBA8 rows, top first (alpha 255).
-inline std::vector<uint8_t> grabScreen(Display* display, int width, int height)
-{
-    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    std::vector<uint8_t> rgba;
-    if (!image)
-    {
-        return rgba;
-    }
-    rgba.reserve(static_cast<size_t>(width * height * 4));
-    // The 24-bit screen's pixels as 32-bit words are read in place; any other layout through XGetPixel.
-    const bool words = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
-    for (int y = 0; y < height; ++y)
-    {
-        const auto* row = reinterpret_cast<const uint8_t*>(image->data) + static_cast<ptrdiff_t>(y) * image->bytes_per_line;
-        for (int x = 0; x < width; ++x)
-        {
-            const unsigned long pixel =
-                words ? static_cast<unsigned long>(row[4 * x]) | static_cast<unsigned long>(row[4 * x + 1]) << 8 |
-                            static_cast<unsigned long>(row[4 * x + 2]) << 16
-                      : XGetPixel(image, x, y);
-            rgba.push_back(static_cast<uint8_t>((pixel & image->red_mask) >> 16));
-            rgba.push_back(static_cast<uint8_t>((pixel & image->green_mask) >> 8));
-            rgba.push_back(static_cast<uint8_t>(pixel & image->blue_mask));
-            rgba.push_back(255);
-        }
-    }
-    XDestroyImage(image);
-    return rgba;
-}
-
 // The environment of the game as a window test starts it: stepped from outside (it stops after each frame drawn,
 // time advancing one refresh period a frame), on the X display, with no sound device.
 inline Subprocess::Environment steppedGame()
@@ -73,7 +42,7 @@ inline constexpr int FRAMES_PER_LOOK = 3;
 // done (screen) holds; false once the game has drawn maxFrames frames or ended. screen keeps the last grab.
 // What the game has done by each look is a count of frames, however fast the game or the test runs.
 template <class Done>
-bool awaitScreen(Display* display, Subprocess& game, Done done, std::vector<uint8_t>& screen, int maxFrames)
+bool awaitScreen(ScreenReader& reader, Subprocess& game, Done done, std::vector<uint8_t>& screen, int maxFrames)
 {
     for (int frames = 0; frames < maxFrames; frames += FRAMES_PER_LOOK)
     {
@@ -81,8 +50,7 @@ bool awaitScreen(Display* display, Subprocess& game, Done done, std::vector<uint
         {
             return false;
         }
-        screen = grabScreen(display, SCREEN_WIDTH, SCREEN_HEIGHT);
-        if (!screen.empty() && done(screen))
+        if (reader.read(screen) && done(screen))
         {
             return true;
         }
@@ -121,19 +89,20 @@ inline bool showsPicture(const std::vector<uint8_t>& screen, const kha::KFile& p
 }
 
 // Whether the screen shows the picture over every probe now.
-inline bool showsPicture(Display* display, const kha::KFile& picture, std::string& report)
+inline bool showsPicture(ScreenReader& reader, const kha::KFile& picture, std::string& report)
 {
-    return showsPicture(grabScreen(display, SCREEN_WIDTH, SCREEN_HEIGHT), picture, report);
+    return showsPicture(reader.read(), picture, report);
 }
 
 // Steps the game until the screen shows the picture; false when it has not after maxFrames frames. The report
 // says how many probes of the last grab match.
-inline bool awaitPicture(Display* display, Subprocess& game, const kha::KFile& picture, std::string& report,
+inline bool awaitPicture(ScreenReader& reader, Subprocess& game, const kha::KFile& picture, std::string& report,
                          int maxFrames)
 {
     std::vector<uint8_t> screen;
-    return awaitScreen(display, game, [&](const std::vector<uint8_t>& grabbed)
-                       { return showsPicture(grabbed, picture, report); }, screen, maxFrames);
+    return awaitScreen(
+        reader, game, [&](const std::vector<uint8_t>& grabbed) { return showsPicture(grabbed, picture, report); },
+        screen, maxFrames);
 }
 
 // A key of the keyboard goes down or up, as if typed on the X server.

@@ -234,6 +234,7 @@ protected:
         {
             GTEST_SKIP() << "the display is not 1280 by 720";
         }
+        reader.emplace(display, kit::SCREEN_WIDTH, kit::SCREEN_HEIGHT);
     }
 
     void TearDown() override
@@ -244,6 +245,7 @@ protected:
             {
                 kit::key(display, held, false);
             }
+            reader.reset();
             XCloseDisplay(display);
         }
         if (!folder.empty() && !HasFailure())
@@ -263,7 +265,7 @@ protected:
     // for the report.
     bool await(const std::string& what, const std::function<bool(const Screen&)>& done)
     {
-        if (kit::awaitScreen(display, *game, done, screen, CAP_FRAMES))
+        if (kit::awaitScreen(*reader, *game, done, screen, CAP_FRAMES))
         {
             return true;
         }
@@ -380,6 +382,7 @@ protected:
     }
 
     Display* display = nullptr;
+    std::optional<kit::ScreenReader> reader;
     std::optional<kit::Subprocess> game;
     Window window = 0;
     Screen screen;

@@ -3,6 +3,7 @@
 #include "kit/XScreen.h"
 #include <X11/keysym.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,6 @@ constexpr int SHOW_FRAMES = 600;
 
 using kit::awaitPicture;
 using kit::decoded;
-using kit::grabScreen;
 using kit::showsPicture;
 
 void key(Display* display, bool down)
@@ -36,6 +36,8 @@ TEST(GameWindow, TitleThenTutorialOnSpace)
         XCloseDisplay(display);
         GTEST_SKIP() << "the display is not 1280 by 720";
     }
+    // Closed last, after the screen reader that uses it.
+    const std::unique_ptr<Display, decltype(&XCloseDisplay)> connection(display, XCloseDisplay);
     const kha::KFile inicio = decoded("inicio");
     const kha::KFile tuto = decoded("tuto");
     ASSERT_EQ(inicio.width, 1280);
@@ -47,9 +49,10 @@ TEST(GameWindow, TitleThenTutorialOnSpace)
     kit::focusXWindow(display, window);
 
     std::string report;
-    ASSERT_TRUE(awaitPicture(display, game, inicio, report, SHOW_FRAMES)) << "title: " << report;
+    kit::ScreenReader reader(display, 1280, 720);
+    ASSERT_TRUE(awaitPicture(reader, game, inicio, report, SHOW_FRAMES)) << "title: " << report;
     // The debug line covers the top-left corner.
-    const auto screen = grabScreen(display, 1280, 720);
+    const auto screen = reader.read();
     int covered = 0, probes = 0;
     for (int y = 1; y < 18; y += 2)
     {
@@ -63,14 +66,13 @@ TEST(GameWindow, TitleThenTutorialOnSpace)
     // Space held: the title gives way to the tutorial, which the same press never leaves, neither in a second
     // of holding it nor after it is let go.
     key(display, true);
-    ASSERT_TRUE(awaitPicture(display, game, tuto, report, SHOW_FRAMES)) << "tutorial: " << report;
+    ASSERT_TRUE(awaitPicture(reader, game, tuto, report, SHOW_FRAMES)) << "tutorial: " << report;
     ASSERT_TRUE(game.step(60));
-    EXPECT_TRUE(showsPicture(display, tuto, report)) << "tutorial while Space is held: " << report;
+    EXPECT_TRUE(showsPicture(reader, tuto, report)) << "tutorial while Space is held: " << report;
     key(display, false);
     ASSERT_TRUE(game.step(20));
-    EXPECT_TRUE(showsPicture(display, tuto, report)) << "tutorial after Space: " << report;
+    EXPECT_TRUE(showsPicture(reader, tuto, report)) << "tutorial after Space: " << report;
     EXPECT_TRUE(game.running()) << game.err();
-    XCloseDisplay(display);
 }
 
 } // namespace
