@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would break its declarations.
+#include "kit/GameScreens.h"
 #include "kit/XScreen.h"
 #include <X11/keysym.h>
 
@@ -28,8 +29,12 @@
 namespace
 {
 
-using Screen = std::vector<uint8_t>;
+using kit::blobOf;
+using kit::Box;
 using kit::Rgba;
+using kit::Screen;
+using kit::shareOf;
+using kit::showsGameOver;
 
 // The game's frames a step may take at most: 30 seconds of its time.
 constexpr int CAP_FRAMES = 30 * 60;
@@ -37,16 +42,8 @@ constexpr int CAP_FRAMES = 30 * 60;
 constexpr int STILL_FRAMES = 60;
 constexpr double DEGREE = std::numbers::pi / 180;
 
-struct Box
-{
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = kit::SCREEN_WIDTH;
-    int y1 = kit::SCREEN_HEIGHT;
-};
-
-// The colours the game draws: the crab's first skin, its eyes, its jets' flames, the oil slick, the game-over
-// screen and its gold "SPACE / A".
+// The colours the game draws: the crab's first skin, its eyes, its jets' flames, the oil slick and the
+// game-over screen's gold "SPACE / A".
 bool crabRed(Rgba p)
 {
     return p.r >= 150 && p.g <= 110 && p.b <= 100 && p.r - p.g >= 90;
@@ -63,51 +60,9 @@ bool oil(Rgba p)
 {
     return p.r <= 50 && p.g <= 35 && p.b <= 60 && p.g <= p.b && p.b - p.r <= 25;
 }
-bool gameOverRed(Rgba p)
-{
-    return p.r >= 55 && p.r <= 150 && p.g <= 30 && p.b <= 35 && p.r >= 2 * std::max(p.g, p.b) + 20;
-}
 bool gold(Rgba p)
 {
     return p.r >= 220 && p.g >= 160 && p.g <= 230 && p.b <= 110;
-}
-
-// The pixels of a colour class inside a box (outside the debug line): how many, and their centre.
-struct Blob
-{
-    int count = 0;
-    double x = 0;
-    double y = 0;
-};
-
-template <class Mask> Blob blobOf(const Screen& screen, Mask mask, Box box = {})
-{
-    Blob blob;
-    for (int y = std::max(box.y0, 0); y < std::min(box.y1, kit::SCREEN_HEIGHT); ++y)
-    {
-        for (int x = std::max(box.x0, 0); x < std::min(box.x1, kit::SCREEN_WIDTH); ++x)
-        {
-            if (!kit::inDebugLine(x, y) && mask(kit::pixelAt(screen, kit::SCREEN_WIDTH, x, y)))
-            {
-                ++blob.count;
-                blob.x += x;
-                blob.y += y;
-            }
-        }
-    }
-    if (blob.count > 0)
-    {
-        blob.x /= blob.count;
-        blob.y /= blob.count;
-    }
-    return blob;
-}
-
-// The share of a box's pixels in a colour class.
-template <class Mask> double shareOf(const Screen& screen, Mask mask, Box box)
-{
-    const double area = static_cast<double>(box.x1 - box.x0) * (box.y1 - box.y0);
-    return blobOf(screen, mask, box).count / area;
 }
 
 Box around(double x, double y, int radius)
@@ -201,11 +156,6 @@ bool differ(const Screen& a, const Screen& b)
         }
     }
     return false;
-}
-
-bool showsGameOver(const Screen& screen)
-{
-    return shareOf(screen, gameOverRed, {0, 22, kit::SCREEN_WIDTH, kit::SCREEN_HEIGHT}) > 0.6;
 }
 
 // "SPACE / A", which the game-over movie shows from its 45th frame on, centred at (640, 640).
