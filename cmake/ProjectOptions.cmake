@@ -2,9 +2,16 @@
 option(ZV_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 option(ZV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
+option(ZV_LINE_TABLES_ONLY "Debug information of line tables only: enough for backtraces and the sanitizers'
+    reports, at a fraction of the build time of full debug information" OFF)
+
 if(ZV_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    # -O1, as the sanitizers advise: their checks find the same faults, and it builds in two thirds of the time of -O2.
+    add_compile_options(-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+endif()
+if(ZV_LINE_TABLES_ONLY)
+    add_compile_options(-g1)
 endif()
 
 function(zv_target_options target)

@@ -16,8 +16,10 @@ targets=("$@")
 
 cmake -S "$root" -B "$fuzzbuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link \
-    -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DZV_SANITIZE=ON -DZV_FUZZ=ON >/dev/null
+    -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DZV_SANITIZE=ON -DZV_FUZZ=ON -DZV_LINE_TABLES_ONLY=ON >/dev/null
+start=$SECONDS
 cmake --build "$fuzzbuild" -j "$(nproc)" --target "${targets[@]}"
+echo "fuzz targets built in $((SECONDS - start)) s"
 
 # Seeds: whole movies, the hostile ones of the import benchmark (many placements over many frames, the longest
 # curves, zigzag arcs, crossing edges, runs of a fill to join, meanders, grids of crossing lines, long walks with

@@ -13,20 +13,31 @@ run_suite() {
         ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 900
 }
 
-"$root/scripts/setup.sh" "$build"
-run_suite "$build"
+# Runs a step of the run and prints how long it took.
+step() {
+    local name=$1 start=$SECONDS
+    shift
+    "$@"
+    echo "CI step: $name: $((SECONDS - start)) s"
+}
 
+# Line tables are all the debug information a failing test's backtrace and the sanitizers' reports need.
+ZV_CMAKE_ARGS="-DZV_LINE_TABLES_ONLY=ON" step "build" "$root/scripts/setup.sh" "$build"
+step "suite" run_suite "$build"
+
+# The sanitized build makes only what its suite runs: no benchmarks.
 sanitized=${ZV_SANITIZE_BUILD_DIR:-$build-sanitize}
-ZV_CMAKE_ARGS="-DZV_SANITIZE=ON" "$root/scripts/setup.sh" "$sanitized"
+ZV_CMAKE_ARGS="-DZV_SANITIZE=ON -DZV_BENCHMARKS=OFF -DZV_LINE_TABLES_ONLY=ON" \
+    step "sanitized build" "$root/scripts/setup.sh" "$sanitized"
 # Mesa's own leaks are suppressed by name (scripts/lsan.supp); any other finding fails its test. Mesa unloads
 # its driver at exit, before the leak check, which could then not name the driver's frames: preloading the
 # driver keeps it mapped.
 dri=$(ls /usr/lib/*/dri/swrast_dri.so | head -n 1)
 LD_PRELOAD="$dri" ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:verify_asan_link_order=0" \
     LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
-    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" run_suite "$sanitized"
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" step "sanitized suite" run_suite "$sanitized"
 
 fuzz_seconds=${ZV_FUZZ_SECONDS:-45}
 if [ "$fuzz_seconds" -gt 0 ]; then
-    ZV_BUILD_DIR="$build" "$root/scripts/fuzz.sh" "$fuzz_seconds"
+    ZV_BUILD_DIR="$build" step "fuzzing" "$root/scripts/fuzz.sh" "$fuzz_seconds"
 fi
