@@ -30,6 +30,7 @@ namespace
 {
 
 using kit::blobOf;
+using kit::Blob;
 using kit::Box;
 using kit::Rgba;
 using kit::Screen;
