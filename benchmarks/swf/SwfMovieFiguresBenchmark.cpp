@@ -1,9 +1,11 @@
 // Imports the game's movies and the shared sample movies and prints, for each, one hash of every shape's
-// points and triangles at optimize 2.0 and one at 4.0 (scale 0.1): a change of the import that should leave
-// their meshes alone shows as a changed hash.
+// points and triangles at optimize 2.0 and one at 4.0 (scale 0.1), so that a change of the import that should
+// leave their meshes alone shows as a changed hash; then the deepest nesting of its clips and the largest
+// expanded instances of one clip (ClipExpansion), against their bounds for the file.
 //
 // Usage: bench_swf_movies [folder of sample movies]   (default /work/shared/swf-samples/movies)
 
+#include "extraSwf/swfDecoder/ClipExpansion.h"
 #include "extraSwf/swfDecoder/SwfImporter.h"
 #include "lang/Error.h"
 #include "swf/SwfBytes.h"
@@ -19,6 +21,8 @@
 namespace
 {
 
+using extraSwf::swfDecoder::ClipExpansion;
+using extraSwf::swfDecoder::ImportBudget;
 using extraSwf::swfDecoder::SwfImporter;
 
 // FNV-1a over 64-bit words.
@@ -93,7 +97,8 @@ std::vector<std::filesystem::path> movieFiles(const std::filesystem::path& sampl
 int main(int argc, char** argv)
 {
     const std::filesystem::path samples = argc > 1 ? argv[1] : "/work/shared/swf-samples/movies";
-    std::printf("%-24s %-18s %-18s\n", "movie", "meshes at 2.0", "meshes at 4.0");
+    std::printf("%-24s %-18s %-18s %-9s %s\n", "movie", "meshes at 2.0", "meshes at 4.0", "nesting",
+                "largest expansion");
     for (const auto& file : movieFiles(samples))
     {
         const swftest::Bytes bytes = swftest::readFile(file);
@@ -108,6 +113,13 @@ int main(int argc, char** argv)
                 SwfImporter importer;
                 importer.decode(bytes, optimize, 0.1, [](SwfImporter&) {});
                 std::printf(" %016llx  ", static_cast<unsigned long long>(meshHash(importer)));
+                if (optimize == 4.0)
+                {
+                    const ClipExpansion clips(importer);
+                    std::printf(" %3d of %d  %lld of %lld", clips.deepestNesting(), ClipExpansion::maxNesting,
+                                static_cast<long long>(clips.largestExpansion()),
+                                static_cast<long long>(importer.budget().limit(ImportBudget::Cost::ExpandedInstances)));
+                }
             }
         }
         catch (const lang::Error& error)

@@ -45,6 +45,7 @@ public:
     std::shared_ptr<Sprite> getSprite(int32_t id) const;
     // The budget of the import in progress, for the callbacks' own costs.
     ImportBudget& budget() { return mBudget; }
+    const ImportBudget& budget() const { return mBudget; }
     std::shared_ptr<Sprite> buttonToSprite(int32_t id, const ImportVector<format::ButtonRecord>& records);
     static std::shared_ptr<format::PlaceObject> buttonRecordToPlaceObject(const format::ButtonRecord& record);
 
