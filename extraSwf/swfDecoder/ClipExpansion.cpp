@@ -54,10 +54,10 @@ const ClipExpansion::Count& ClipExpansion::countOf(int32_t id)
     {
         return count;
     }
+    // Deeper, the outermost clip nests too deep whatever lies below: counting stops within the bound.
     if (mPath.size() == maxNesting)
     {
-        throw lang::Error(lang::cat("SWF import stopped: ", nameOf(mPath.front()), " holds clips nested more than ",
-                                    maxNesting, " deep"));
+        refuseNesting(mPath.front());
     }
     const auto timeline = mTimelines.find(id);
     if (timeline == mTimelines.end())
@@ -73,10 +73,15 @@ const ClipExpansion::Count& ClipExpansion::countOf(int32_t id)
     mPath.pop_back();
     if (count.nesting > maxNesting)
     {
-        throw lang::Error(
-            lang::cat("SWF import stopped: ", nameOf(id), " holds clips nested more than ", maxNesting, " deep"));
+        refuseNesting(id);
     }
     return count;
+}
+
+void ClipExpansion::refuseNesting(int32_t id) const
+{
+    throw lang::Error(
+        lang::cat("SWF import stopped: ", nameOf(id), " holds clips nested more than ", maxNesting, " deep"));
 }
 
 void ClipExpansion::countTimeline(const Sprite& timeline, Count& count)

@@ -61,6 +61,7 @@ private:
     int64_t madeAnew(const Frame& from, const Frame& to);
     // Adds amount to total, refusing the clip on top of the path once it passes the allowance.
     void add(int64_t& total, int64_t amount) const;
+    [[noreturn]] void refuseNesting(int32_t id) const;
     std::string nameOf(int32_t id) const;
     std::string pathFrom(std::size_t first) const;
 
