@@ -4,14 +4,31 @@
 // every shape's mesh (no shape callback, as the bake does), the settings are the level's (optimize 2.0, scale 0.1). The
 // bake movies are uploaded and baked on a headless GPU (SDL's offscreen driver), the context's own memory included.
 //
+// The clip movies (cycles of placements, long chains of clips, clips that double at each level) are played instead:
+// loaded through SwfLoader as the game loads a movie, their main timeline and every symbol made as clips, stepped
+// through 300 frames and drawn on the headless GPU; time and peak memory are those of the whole, from the load on.
+//
 // Usage: bench_swf_hostile [part of a name]   (only the movies whose name holds it)
 //        bench_swf_hostile --write <folder>     (writes the movies there, as seeds for the fuzzer)
-//        bench_swf_hostile --import < movie     (imports one movie, as each fresh process does; --bake bakes it)
+//        bench_swf_hostile --import < movie     (imports one movie, as each fresh process does; --bake bakes it,
+//                                                --play plays it)
 
+#include "com/gEngine/GEngine.h"
+#include "com/gEngine/display/Layer.h"
+#include "com/gEngine/display/Stage.h"
+#include "extraSwf/SwfDB.h"
+#include "extraSwf/SwfLoader.h"
 #include "extraSwf/SwfUploader.h"
+#include "extraSwf/display/Sprite.h"
+#include "extraSwf/swfDecoder/ClipExpansion.h"
 #include "extraSwf/swfDecoder/SwfImporter.h"
+#include "kha/Assets.h"
+#include "kha/Framebuffer.h"
 #include "kha/GpuDevice.h"
+#include "kha/Shaders.h"
+#include "kha/Window.h"
 #include "lang/Error.h"
+#include "lang/Trace.h"
 #include "swf/SwfBytes.h"
 
 #include <sys/wait.h>
@@ -33,6 +50,7 @@
 namespace
 {
 
+using extraSwf::swfDecoder::ClipExpansion;
 using swftest::BitWriter;
 using swftest::Bytes;
 using swftest::concat;
@@ -242,12 +260,20 @@ std::vector<Step> crossingGrid(int32_t lines)
     return steps;
 }
 
+enum class Run
+{
+    Import,
+    // Uploaded and baked on a headless GPU, as a baking loader does.
+    Bake,
+    // Loaded as the game loads a movie, every symbol made as a clip, played and drawn on a headless GPU.
+    Play,
+};
+
 struct Hostile
 {
     std::string name;
     Bytes file;
-    // Uploaded and baked on a headless GPU, as a baking loader does, in place of the import alone.
-    bool bake = false;
+    Run run = Run::Import;
 };
 
 // The bytes of part, times times over.
@@ -380,13 +406,132 @@ void addMemoryMovies(std::vector<Hostile>& movies)
             {"a button of many records" + kind, movie(bigButton(compressed ? 6000000 : 9000), compressed)});
         Bytes boxes = defineRectShape(1, 0, 0, 100, 100);
         append(boxes, placements(compressed ? 30000 : 9000));
-        movies.push_back(
-            {"a bake of one frame of many instances" + kind, movie(concat({boxes, showFrame()}), compressed), true});
+        movies.push_back({"a bake of one frame of many instances" + kind,
+                          movie(concat({boxes, showFrame()}), compressed), Run::Bake});
         movies.push_back({"a bake of frames x instances" + kind,
                           movie(bakedInstances(2000, compressed ? 100 : 50, compressed ? 2000 : 1000), compressed),
-                          true});
+                          Run::Bake});
     }
     movies.push_back({"a body inflating to 60 MiB (c)", movie(tag(77, Bytes(60u << 20, 0), true), true)});
+}
+
+// A DefineSprite of one frame (or of two that place the same again) holding the given placements.
+Bytes spriteOf(int32_t id, const Bytes& placed, bool placedAgain = false)
+{
+    BitWriter w;
+    w.u16(static_cast<uint32_t>(id)).u16(placedAgain ? 2 : 1);
+    w.raw(placed).raw(swftest::showFrame());
+    if (placedAgain)
+    {
+        w.raw(placed).raw(swftest::showFrame());
+    }
+    w.raw(swftest::endTag());
+    return swftest::tag(39, w.bytes(), true);
+}
+
+// A DefineButton2 whose up state shows character at depth 1.
+Bytes buttonOf(int32_t id, int32_t character)
+{
+    return swftest::defineButton2(id, {{0x01, character, 1}});
+}
+
+// The main timeline placing character at depth 1.
+Bytes placedByMain(int32_t character)
+{
+    return concat({swftest::placeObject2(1, character, std::nullopt), swftest::showFrame()});
+}
+
+// A square (shape 1), then clips 2 to levels + 1, each placing the one before it (a button each, when buttons),
+// the last placed by the main timeline: a chain of levels nested clips.
+Bytes chain(int32_t levels, bool buttons)
+{
+    Bytes out = swftest::defineRectShape(1, 0, 0, 200, 200);
+    for (int32_t id = 2; id <= levels + 1; ++id)
+    {
+        append(out, buttons ? buttonOf(id, id - 1) : spriteOf(id, swftest::placeObject2(1, id - 1, std::nullopt)));
+    }
+    append(out, placedByMain(levels + 1));
+    return out;
+}
+
+// The deepest chain whose movie stays within 64 KiB and within the allowance of tags (a sprite of the chain is four
+// tags): the most nesting that the file's other costs let through.
+Bytes deepestChain(bool buttons, bool compressed)
+{
+    int32_t low = 1;
+    int32_t high = buttons ? 65000 : (32 * 1024 - 8) / 4;
+    while (low < high)
+    {
+        const int32_t middle = (low + high + 1) / 2;
+        if (swftest::movie(chain(middle, buttons), compressed).size() <= 64 * 1024)
+        {
+            low = middle;
+        }
+        else
+        {
+            high = middle - 1;
+        }
+    }
+    return swftest::movie(chain(low, buttons), compressed);
+}
+
+// Clip 2 holds a square (shape 1); clips 3 to levels + 2 each place the one before at depths 1 and 2, in one frame
+// or placing both again in a second: the last holds 2^levels squares. The main timeline places it at depths
+// 1 to depths, again in a second frame when placedAgain.
+Bytes doubling(int32_t levels, bool placedAgain, int32_t depths = 1)
+{
+    using swftest::placeObject2;
+    Bytes out = concat({swftest::defineRectShape(1, 0, 0, 200, 200), spriteOf(2, placeObject2(1, 1, std::nullopt))});
+    for (int32_t id = 3; id <= levels + 2; ++id)
+    {
+        append(out, spriteOf(id, concat({placeObject2(1, id - 1, std::nullopt), placeObject2(2, id - 1, std::nullopt)}),
+                             placedAgain));
+    }
+    Bytes placed;
+    for (int32_t depth = 1; depth <= depths; ++depth)
+    {
+        append(placed, placeObject2(depth, levels + 2, std::nullopt));
+    }
+    append(out, concat({placed, swftest::showFrame()}));
+    if (placedAgain)
+    {
+        append(out, concat({placed, swftest::showFrame()}));
+    }
+    return out;
+}
+
+// Movies whose clips playback cannot make, or only at a cost that grows past the file: each is played.
+void addClipMovies(std::vector<Hostile>& movies)
+{
+    using swftest::movie;
+    using swftest::placeObject2;
+    for (bool compressed : {true, false})
+    {
+        const std::string kind = compressed ? " (c)" : " (u)";
+        auto play = [&](const std::string& name, const Bytes& file) {
+            movies.push_back({name + kind, file, Run::Play});
+        };
+        play("a clip that places itself",
+             movie(concat({spriteOf(1, placeObject2(1, 1, std::nullopt)), placedByMain(1)}), compressed));
+        play("two clips that place each other",
+             movie(concat({spriteOf(1, placeObject2(1, 2, std::nullopt)), spriteOf(2, placeObject2(1, 1, std::nullopt)),
+                           placedByMain(1)}),
+                   compressed));
+        play("a clip and a button that place each other",
+             movie(concat({spriteOf(1, placeObject2(1, 2, std::nullopt)), buttonOf(2, 1), placedByMain(1)}),
+                   compressed));
+        play("the deepest chain of clips", deepestChain(false, compressed));
+        play("the deepest chain of buttons", deepestChain(true, compressed));
+        play("a chain of clips at the nesting bound", movie(chain(ClipExpansion::maxNesting - 1, false), compressed));
+        for (const int32_t levels : {16, 30, 40})
+        {
+            const std::string squares = "2^" + std::to_string(levels) + " squares";
+            play("clips doubling to " + squares, movie(doubling(levels, false), compressed));
+            play("clips doubling to " + squares + ", placed again", movie(doubling(levels, true), compressed));
+        }
+        // Near the most that one clip may expand to in a small file, placed at many depths.
+        play("clips doubling to 2^12 squares, placed at 1,000 depths", movie(doubling(12, false, 1000), compressed));
+    }
 }
 
 std::vector<Hostile> hostileMovies()
@@ -451,6 +596,7 @@ std::vector<Hostile> hostileMovies()
     movies.push_back({"6,000 longest curves with no fill", movie(stepShape(1, unstyledCurves(6000)), false)});
     movies.push_back({"2,000,000 longest curves with no fill", movie(stepShape(1, unstyledCurves(2000000)), true)});
     addMemoryMovies(movies);
+    addClipMovies(movies);
     return movies;
 }
 
@@ -469,20 +615,71 @@ double peakMiB()
     return 0.0;
 }
 
-// Runs in the fresh process: imports (or uploads and bakes) the movie and prints the milliseconds, the
-// process's peak memory and the outcome.
-void importAndReport(const Bytes& file, bool bake)
+// Loads the movie from a file as the game does, makes its main timeline and every symbol as clips on the stage,
+// then updates and draws 300 frames.
+void loadAndPlay(const Bytes& file)
 {
-    if (bake)
+    const std::string path = "/tmp/zv-hostile-" + std::to_string(getpid()) + ".swf";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    kha::Assets::blobs.add(kha::AssetDescription{"hostile_swf", {path}, "blob"});
+    struct Removal
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        std::string path;
+        ~Removal() { std::filesystem::remove(path); }
+    } removal{path};
+    extraSwf::SwfLoader("hostile_swf", 2.0, 0.1).load([] {});
+    auto layer = std::make_shared<com::gEngine::display::Layer>();
+    for (const auto& [id, symbol] : extraSwf::SwfDB::get_i()->getData("hostile_swf")->sprites)
+    {
+        layer->addChild(std::make_shared<extraSwf::display::Sprite>("hostile_swf", id));
+    }
+    com::gEngine::GEngine::i->mStage->addChild(layer);
+    auto framebuffer = std::make_shared<kha::Framebuffer>(0);
+    for (int32_t frame = 0; frame < 300; ++frame)
+    {
+        com::gEngine::GEngine::i->mStage->update(1.0 / 60);
+        com::gEngine::GEngine::i->draw(framebuffer);
+        kha::GpuDevice::i->present();
+    }
+}
+
+void startGpu(Run run)
+{
+    // The engine's traces (the screen size) would land in the middle of the table.
+    lang::setTraceSink([](const std::string&) {});
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (run == Run::Bake)
+    {
         kha::GpuDevice::createHeadless(64, 64);
+        return;
+    }
+    // A small screen: the clear and the final copy of each frame cost the software renderer little, so the time is
+    // the clips' own.
+    kha::GpuDevice::createHeadless(320, 180);
+    kha::Shaders::init();
+    kha::Window::create(nullptr, kha::GpuDevice::i->drawableWidth(), kha::GpuDevice::i->drawableHeight());
+    com::gEngine::GEngine::create(320, 180, 1);
+    com::gEngine::GEngine::i->createDefaultPainters();
+}
+
+// Runs in the fresh process: imports (or uploads and bakes, or plays) the movie and prints the milliseconds, the
+// process's peak memory and the outcome.
+void importAndReport(const Bytes& file, Run run)
+{
+    if (run != Run::Import)
+    {
+        startGpu(run);
     }
     const auto start = std::chrono::steady_clock::now();
-    std::string outcome = "imported";
+    std::string outcome = run == Run::Play ? "played" : "imported";
     try
     {
-        if (bake)
+        if (run == Run::Play)
+        {
+            loadAndPlay(file);
+        }
+        else if (run == Run::Bake)
         {
             extraSwf::SwfUploader().upload(
                 file, "hostile", [] {}, 2.0, 0.1, true);
@@ -517,7 +714,8 @@ void importInFreshProcess(const Hostile& hostile)
         dup2(pipeEnds[0], STDIN_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        execl("/proc/self/exe", "bench_swf_hostile", hostile.bake ? "--bake" : "--import", nullptr);
+        const char* const options[] = {"--import", "--bake", "--play"};
+        execl("/proc/self/exe", "bench_swf_hostile", options[static_cast<int>(hostile.run)], nullptr);
         std::perror("exec");
         _exit(127);
     }
@@ -562,15 +760,15 @@ int main(int argc, char** argv)
         writeAll(argv[2]);
         return 0;
     }
-    if (option == "--import" || option == "--bake")
+    if (option == "--import" || option == "--bake" || option == "--play")
     {
         const Bytes file{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-        importAndReport(file, option == "--bake");
+        importAndReport(file, option == "--import" ? Run::Import : option == "--bake" ? Run::Bake : Run::Play);
         return 0;
     }
     std::signal(SIGPIPE, SIG_IGN);
-    std::printf("c(ompressed) or u(ncompressed), import time, the import's peak memory, outcome; every file must "
-                "take under 1 s and 256 MiB\n");
+    std::printf("c(ompressed) or u(ncompressed), import time (for the clip movies: load, clips and 300 frames), "
+                "peak memory, outcome; every file must take under 1 s and 256 MiB\n");
     for (const Hostile& hostile : hostileMovies())
     {
         if (hostile.name.find(option) == std::string::npos)

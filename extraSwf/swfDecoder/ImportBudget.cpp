@@ -20,7 +20,8 @@ const char* const costNames[] = {"tags",
                                  "crossing edges in fills",
                                  "steps of the tessellator in fills",
                                  "bytes of memory",
-                                 "vertices of baked frames"};
+                                 "vertices of baked frames",
+                                 "instances that making one clip builds"};
 
 thread_local ImportBudget* charged = nullptr;
 
@@ -65,10 +66,23 @@ void ImportBudget::spend(Cost cost, int64_t amount)
     int64_t& total = mSpent[static_cast<std::size_t>(cost)];
     if (amount > limit(cost) - total)
     {
-        throw lang::Error(lang::cat("SWF import stopped: more than ", limit(cost), " ", nameOf(cost),
-                                    ", the limit for a file of ", static_cast<int64_t>(mFileSize), " bytes"));
+        refuse(cost, "");
     }
     total += amount;
+}
+
+void ImportBudget::check(Cost cost, int64_t amount, std::string_view what) const
+{
+    if (amount > limit(cost))
+    {
+        refuse(cost, lang::cat(what, ": "));
+    }
+}
+
+void ImportBudget::refuse(Cost cost, std::string_view what) const
+{
+    throw lang::Error(lang::cat("SWF import stopped: ", what, "more than ", limit(cost), " ", nameOf(cost),
+                                ", the limit for a file of ", static_cast<int64_t>(mFileSize), " bytes"));
 }
 
 } // namespace extraSwf::swfDecoder

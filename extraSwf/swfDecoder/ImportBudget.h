@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 namespace extraSwf::swfDecoder
 {
@@ -36,6 +37,8 @@ public:
         Memory,
         // Vertices of the meshes a bake merges, one mesh a frame of every clip: frames × their shapes' vertices.
         BakedVertices,
+        // What making one clip builds (ClipExpansion): counted for each clip on its own, not summed over the file.
+        ExpandedInstances,
     };
 
     static constexpr std::size_t bytesPerGrant = 64 * 1024;
@@ -48,14 +51,17 @@ public:
     // the tessellator takes up to 20 ns a step, 400 dots in one fill take 350,000.
     // Memory: the game's movies allocate at most 1.5 MB per 64 KiB, the 3,000-shape movie 8 MB; a tag is
     // some 400 bytes, so the tags' allowance passes first. Baked vertices: some 80 bytes each with their
-    // indices, on the CPU and in the driver.
+    // indices, on the CPU and in the driver. Expanded instances: as many as a flat frame
+    // of the file could place within its tags' allowance; the game's movies expand to at most 41.
     static constexpr int64_t allowances[] = {32 * 1024, 512 * 1024,       8 * 1024 * 1024,  1024 * 1024, 128 * 1024,
-                                             16 * 1024, 16 * 1024 * 1024, 64 * 1024 * 1024, 1024 * 1024};
+                                             16 * 1024, 16 * 1024 * 1024, 64 * 1024 * 1024, 1024 * 1024, 32 * 1024};
 
     explicit ImportBudget(std::size_t fileSize);
 
     // Raises an error naming the cost and its limit when the total would pass the allowance.
     void spend(Cost cost, int64_t amount);
+    // The same error, after what, when one amount alone passes the allowance: a cost of one part of the movie.
+    void check(Cost cost, int64_t amount, std::string_view what) const;
     int64_t limit(Cost cost) const;
     // What the cost counts, as the errors name it.
     static const char* nameOf(Cost cost);
@@ -79,6 +85,8 @@ public:
     static void spendMemory(std::size_t bytes);
 
 private:
+    [[noreturn]] void refuse(Cost cost, std::string_view what) const;
+
     std::size_t mFileSize;
     int64_t mGrants;
     int64_t mSpent[std::size(allowances)] = {};

@@ -1,5 +1,6 @@
 #include "extraSwf/swfDecoder/SwfImporter.h"
 
+#include "extraSwf/swfDecoder/ClipExpansion.h"
 #include "extraSwf/swfDecoder/ShapeReader.h"
 #include "extraSwf/swfDecoder/format/SwfReader.h"
 #include "lang/Error.h"
@@ -82,6 +83,8 @@ void SwfImporter::importTags(std::span<const uint8_t> bytes, const ShapeCallback
     {
         processTag(tag, *main, onShape);
     }
+    // Refuses, before the movie is handed on, a movie some clip of which playback could not make.
+    ClipExpansion{*this};
 }
 
 void SwfImporter::processButtonAndSpriteDefinitions(const Tag& tag)

@@ -32,7 +32,8 @@ public:
     // Runs the whole import, then calls onFinish (required) once with the importer. With onShape every
     // shape is handed over right after its conversion and `shapes` stays empty. The import spends on a
     // budget sized by the file (ImportBudget), the callbacks included, and stops with an error where it would
-    // pass a limit. Only lang::Error leaves it: running out of memory or any other failure becomes one.
+    // pass a limit; a movie some clip of which playback could not make is refused before onFinish
+    // (ClipExpansion). Only lang::Error leaves it: running out of memory or any other failure becomes one.
     void decode(std::span<const uint8_t> bytes, double epsilon_, double scale_, const FinishCallback& onFinish,
                 const ShapeCallback& onShape = nullptr);
 
@@ -45,6 +46,7 @@ public:
     std::shared_ptr<Sprite> getSprite(int32_t id) const;
     // The budget of the import in progress, for the callbacks' own costs.
     ImportBudget& budget() { return mBudget; }
+    const ImportBudget& budget() const { return mBudget; }
     std::shared_ptr<Sprite> buttonToSprite(int32_t id, const ImportVector<format::ButtonRecord>& records);
     static std::shared_ptr<format::PlaceObject> buttonRecordToPlaceObject(const format::ButtonRecord& record);
 

@@ -1,6 +1,7 @@
 #include "swf/SwfGpuFixture.h"
 
 #include "extraSwf/SwfLoader.h"
+#include "extraSwf/swfDecoder/ClipExpansion.h"
 #include "extraSwf/swfDecoder/ImportBudget.h"
 #include "kha/Assets.h"
 #include "kit/Errors.h"
@@ -171,6 +172,45 @@ Bytes padding(std::size_t bytes)
     return swftest::tag(77, noise, true);
 }
 
+// A sprite of one frame holding the given control tags.
+Bytes spriteOf(int32_t id, std::initializer_list<Bytes> placed)
+{
+    return swftest::defineSprite(id, 1, {swftest::concat(placed), swftest::showFrame()});
+}
+
+Bytes placedByMain(int32_t character)
+{
+    return swftest::concat({swftest::placeObject2(1, character, std::nullopt), swftest::showFrame()});
+}
+
+// A square (shape 1) in clip 2; clips 3 to levels + 2 each place the one before at depths 1 and 2; the main
+// timeline places the last, which holds 2^levels squares.
+Bytes doubling(int32_t levels)
+{
+    using namespace swftest;
+    Bytes out = concat({defineRectShape(1, 0, 0, 100, 100), spriteOf(2, {placeObject2(1, 1, std::nullopt)})});
+    for (int32_t id = 3; id <= levels + 2; ++id)
+    {
+        const Bytes sprite =
+            spriteOf(id, {placeObject2(1, id - 1, std::nullopt), placeObject2(2, id - 1, std::nullopt)});
+        out.insert(out.end(), sprite.begin(), sprite.end());
+    }
+    return concat({out, placedByMain(levels + 2)});
+}
+
+// Clips 2 to levels + 1 each placing the one before, clip 1 a sprite of one square.
+Bytes chain(int32_t levels)
+{
+    using namespace swftest;
+    Bytes out = concat({defineRectShape(1, 0, 0, 100, 100)});
+    for (int32_t id = 2; id <= levels + 1; ++id)
+    {
+        const Bytes sprite = spriteOf(id, {placeObject2(1, id - 1, std::nullopt)});
+        out.insert(out.end(), sprite.begin(), sprite.end());
+    }
+    return concat({out, placedByMain(levels + 1)});
+}
+
 struct Refusal
 {
     const char* name;
@@ -203,6 +243,8 @@ std::vector<Refusal> refusals()
         // 500 boxes of 4 vertices each in 600 frames: 1.2 million vertices.
         {"baked vertices", concat({box, placements(1, 500, 1), repeated(showFrame(), 600)}), Cost::BakedVertices, true,
          2},
+        // 8,192 squares: the clips and items of its 14 levels come to 40,957.
+        {"expanded instances", doubling(13), Cost::ExpandedInstances, false, 1},
     };
 }
 
@@ -232,5 +274,62 @@ TEST_F(SwfLoading, TheAllowanceGrowsWithTheFile)
         const Bytes padded = swftest::movie(swftest::concat({padding(c.grants * 64 * 1024), c.tags}), true);
         EXPECT_EQ("no error", loadError("large_swf", padded, c.bake));
         SwfDB::get_i()->clear();
+    }
+}
+
+namespace
+{
+
+// Movies some clip of which contains itself or nests too deep, with what the error names; the bound itself loads.
+struct Unplayable
+{
+    const char* name;
+    Bytes tags;
+    std::string error;
+};
+
+std::vector<Unplayable> unplayables()
+{
+    using namespace swftest;
+    const int32_t bound = extraSwf::swfDecoder::ClipExpansion::maxNesting;
+    const Bytes square = defineRectShape(9, 0, 0, 100, 100);
+    return {
+        {"a clip that places itself", concat({spriteOf(1, {placeObject2(1, 1, std::nullopt)}), placedByMain(1)}),
+         "clip 1 contains itself: clip 1 > clip 1"},
+        {"two clips that place each other",
+         concat({spriteOf(1, {placeObject2(1, 2, std::nullopt)}), spriteOf(2, {placeObject2(1, 1, std::nullopt)})}),
+         "clip 1 contains itself: clip 1 > clip 2 > clip 1"},
+        {"a clip placed by a button's hit state only",
+         concat({spriteOf(1, {placeObject2(1, 2, std::nullopt)}), defineButton2(2, {{0x08, 1, 1}})}),
+         "clip 1 contains itself: clip 1 > button 2 > clip 1"},
+        {"a cycle in a later frame",
+         concat(
+             {square,
+              defineSprite(
+                  1, 2, {placeObject2(1, 9, std::nullopt), showFrame(), placeObject2(2, 3, std::nullopt), showFrame()}),
+              spriteOf(3, {placeObject2(1, 1, std::nullopt)})}),
+         "clip 1 contains itself: clip 1 > clip 3 > clip 1"},
+        {"clips nested one deeper than the bound", chain(bound),
+         lang::cat("the main timeline holds clips nested more than ", bound, " deep")},
+        {"clips nested as deep as the bound", chain(bound - 1), "no error"},
+    };
+}
+
+} // namespace
+
+TEST_F(SwfLoading, MoviesWithAClipThatCannotBeMadeAreRefusedNamingTheClips)
+{
+    for (const Unplayable& c : unplayables())
+    {
+        SCOPED_TRACE(c.name);
+        const std::string error = loadError("clips_swf", swftest::movie(c.tags, true), false);
+        if (c.error == "no error")
+        {
+            EXPECT_EQ("no error", error);
+            SwfDB::get_i()->clear();
+            continue;
+        }
+        EXPECT_EQ(0u, error.find("SWF movie clips_swf: SWF import stopped: ")) << error;
+        EXPECT_NE(std::string::npos, error.find(c.error)) << error;
     }
 }

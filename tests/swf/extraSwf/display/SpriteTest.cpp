@@ -1,5 +1,7 @@
 #include "swf/SwfGpuFixture.h"
 
+#include "extraSwf/swfDecoder/ClipExpansion.h"
+#include "extraSwf/swfDecoder/SwfImporter.h"
 #include "kit/Errors.h"
 #include "lang/Trace.h"
 
@@ -392,5 +394,63 @@ TEST_F(SpritePlayback, ChildThatOutlivesItsParentClipMeasuresAsUnplaced)
         EXPECT_EQ(nullptr, clip.getMovieClip("arm"));
         EXPECT_EQ(nullptr, arm->moviClipParent);
         EXPECT_TRUE(unplaced(*arm));
+    }
+}
+
+namespace
+{
+
+// The clips a clip holds, and each one's items as it was made (frame 0), added up once per clip object: the
+// objects stay held, so a clip made anew is a new one.
+int64_t madeSoFar(const Sprite& clip, std::set<std::shared_ptr<Sprite>>& seen)
+{
+    int64_t made = 0;
+    for (const auto& child : clip.children)
+    {
+        if (seen.insert(child).second)
+        {
+            made += 1 + static_cast<int64_t>(child->baseSprite->frames[0]->shapeProxys.size());
+        }
+        made += madeSoFar(*child, seen);
+    }
+    return made;
+}
+
+} // namespace
+
+TEST_F(SpritePlayback, TheImportCountsWhatMakingAClipAndPlayingItOnceThroughBuilds)
+{
+    // Clips 2 to 5 double a square; clip 6 places the doubling again in its second frame.
+    Movie movie;
+    movie.setFrameRate(30);
+    movie.defineShape(1, rectShape(0, 0, 10, 10, rgba(255, 0, 0)));
+    Timeline square;
+    square.place(1, 1, Matrix::translate(0, 0)).showFrame();
+    movie.defineSprite(2, square);
+    for (int32_t id = 3; id <= 5; ++id)
+    {
+        Timeline twice;
+        twice.place(1, id - 1, Matrix::translate(0, 0)).place(2, id - 1, Matrix::translate(20, 0)).showFrame();
+        movie.defineSprite(id, twice);
+    }
+    Timeline again;
+    again.place(1, 5, Matrix::translate(0, 0)).showFrame().place(1, 5, Matrix::translate(0, 0)).showFrame();
+    movie.defineSprite(6, again);
+    load("doubling", movie);
+    extraSwf::swfDecoder::SwfImporter importer;
+    importer.decode(movie.bytes(), 4.0, 0.1, [](extraSwf::swfDecoder::SwfImporter&) {});
+    for (const int32_t id : {5, 6})
+    {
+        SCOPED_TRACE(id);
+        Sprite clip("doubling", id);
+        std::set<std::shared_ptr<Sprite>> seen;
+        int64_t made = 1 + static_cast<int64_t>(clip.baseSprite->frames[0]->shapeProxys.size()) + madeSoFar(clip, seen);
+        for (int32_t frame = 0; frame < clip.timeline.totalFrames; ++frame)
+        {
+            clip.update(1.0 / 30);
+            made += madeSoFar(clip, seen);
+        }
+        EXPECT_EQ(id == 5 ? 37 : 76, made) << "8 squares and 15 clips of 37 instances, made once or twice";
+        EXPECT_EQ(made, extraSwf::swfDecoder::ClipExpansion(importer).instancesOf(id));
     }
 }
