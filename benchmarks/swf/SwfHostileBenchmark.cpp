@@ -341,6 +341,44 @@ Bytes bakedInstances(int32_t points, int32_t instances, int32_t frames)
     return concat({edgeShape(1, starOutline(points)), placements(instances), repeated(swftest::showFrame(), frames)});
 }
 
+// A DefineShape3 whose first group selects each of its fill styles in turn, so that the map from style index to
+// path holds them all, then starts the given number of style groups, each with no styles.
+Bytes styleGroupsShape(int32_t styles, int32_t groups)
+{
+    BitWriter w;
+    w.u16(1);
+    swftest::rect(w, 0, 2000, 0, 2000);
+    w.u8(0xFF).u16(static_cast<uint32_t>(styles)).raw(pattern({0x00, 200, 10, 20, 255}, styles)).u8(0);
+    const int32_t fillBits = swftest::sbits(styles) - 1;
+    w.ub(static_cast<uint32_t>(fillBits), 4).ub(0, 4);
+    for (int32_t index = 1; index <= styles; ++index)
+    {
+        w.ub(0, 1).ub(0x02, 5).ub(static_cast<uint32_t>(index), fillBits);
+    }
+    // New styles, none of either kind, no fill or line bits.
+    w.ub(0, 1).ub(0x10, 5);
+    w.raw(pattern({0, 0, 0x00, 0x40}, static_cast<std::size_t>(groups - 1)));
+    w.raw({0, 0, 0x00}).ub(0, 1).ub(0, 5);
+    return swftest::tag(32, w.bytes(), true);
+}
+
+// The bake's walk over every piece of every instance, and the style maps reset at every style group.
+void addPieceMovies(std::vector<Hostile>& movies)
+{
+    using namespace swftest;
+    for (bool compressed : {true, false})
+    {
+        const Bytes pieces = defineEmptyPiecesShape(1, compressed ? 60000 : 7000);
+        movies.push_back({compressed ? "a bake of 60,000 empty pieces x 16 x 1,000 (c)"
+                                     : "a bake of 7,000 empty pieces x 16 x 1,000 (u)",
+                          movie(concat({pieces, placements(16), repeated(showFrame(), 1000)}), compressed), true});
+        const Bytes styleGroups = compressed ? styleGroupsShape(10000, 250000) : styleGroupsShape(4000, 9000);
+        movies.push_back(
+            {compressed ? "10,000 styles, then 250,000 style groups (c)" : "4,000 styles, then 9,000 style groups (u)",
+             movie(styleGroups, compressed)});
+    }
+}
+
 // The import's memory and the work that copies and moves it, compressed (c) or not (u).
 void addMemoryMovies(std::vector<Hostile>& movies)
 {
@@ -451,6 +489,7 @@ std::vector<Hostile> hostileMovies()
     movies.push_back({"6,000 longest curves with no fill", movie(stepShape(1, unstyledCurves(6000)), false)});
     movies.push_back({"2,000,000 longest curves with no fill", movie(stepShape(1, unstyledCurves(2000000)), true)});
     addMemoryMovies(movies);
+    addPieceMovies(movies);
     return movies;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace extraSwf::swfDecoder
 {
@@ -20,7 +21,10 @@ const char* const costNames[] = {"tags",
                                  "crossing edges in fills",
                                  "steps of the tessellator in fills",
                                  "bytes of memory",
-                                 "vertices of baked frames"};
+                                 "vertices of baked frames",
+                                 "pieces of baked frames"};
+
+static_assert(std::size(costNames) == std::size(ImportBudget::allowances), "a name and an allowance for every cost");
 
 thread_local ImportBudget* charged = nullptr;
 
