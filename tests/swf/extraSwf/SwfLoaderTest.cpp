@@ -194,7 +194,7 @@ std::vector<authoring::Point> zigzag(int32_t edges, double length, double step, 
     return points;
 }
 
-// A fill of 130 lines across and 130 down, each set one contour: 16,900 crossings.
+// A fill of 130 lines across and 130 down, each set drawn as one contour: 16,900 crossings.
 Bytes crossingGrid()
 {
     authoring::Path grid = authoring::Path::polygon(zigzag(130, 2000, 10, true, {0, 0}));
