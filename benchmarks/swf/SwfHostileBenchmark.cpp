@@ -341,19 +341,21 @@ Bytes bakedInstances(int32_t points, int32_t instances, int32_t frames)
     return concat({edgeShape(1, starOutline(points)), placements(instances), repeated(swftest::showFrame(), frames)});
 }
 
-// A DefineShape3 whose first group selects each of its fill styles in turn, so that the map from style index to
-// path holds them all, then starts the given number of style groups, each with no styles.
+// A DefineShape3 whose first group selects each of its fill styles and line styles in turn, so that the maps
+// from style index to path hold them all, then starts the given number of style groups, each with no styles.
 Bytes styleGroupsShape(int32_t styles, int32_t groups)
 {
     BitWriter w;
     w.u16(1);
     swftest::rect(w, 0, 2000, 0, 2000);
-    w.u8(0xFF).u16(static_cast<uint32_t>(styles)).raw(pattern({0x00, 200, 10, 20, 255}, styles)).u8(0);
-    const int32_t fillBits = swftest::sbits(styles) - 1;
-    w.ub(static_cast<uint32_t>(fillBits), 4).ub(0, 4);
+    const Bytes count = {0xFF, static_cast<uint8_t>(styles), static_cast<uint8_t>(styles >> 8)};
+    w.raw(count).raw(pattern({0x00, 200, 10, 20, 255}, styles));
+    w.raw(count).raw(pattern({20, 0, 0, 0, 0, 255}, styles));
+    const int32_t bits = swftest::sbits(styles) - 1;
+    w.ub(static_cast<uint32_t>(bits), 4).ub(static_cast<uint32_t>(bits), 4);
     for (int32_t index = 1; index <= styles; ++index)
     {
-        w.ub(0, 1).ub(0x02, 5).ub(static_cast<uint32_t>(index), fillBits);
+        w.ub(0, 1).ub(0x0A, 5).ub(static_cast<uint32_t>(index), bits).ub(static_cast<uint32_t>(index), bits);
     }
     // New styles, none of either kind, no fill or line bits.
     w.ub(0, 1).ub(0x10, 5);
@@ -372,10 +374,10 @@ void addPieceMovies(std::vector<Hostile>& movies)
         movies.push_back({compressed ? "a bake of 60,000 empty pieces x 16 x 1,000 (c)"
                                      : "a bake of 7,000 empty pieces x 16 x 1,000 (u)",
                           movie(concat({pieces, placements(16), repeated(showFrame(), 1000)}), compressed), true});
-        const Bytes styleGroups = compressed ? styleGroupsShape(10000, 250000) : styleGroupsShape(4000, 9000);
-        movies.push_back(
-            {compressed ? "10,000 styles, then 250,000 style groups (c)" : "4,000 styles, then 9,000 style groups (u)",
-             movie(styleGroups, compressed)});
+        const Bytes styleGroups = compressed ? styleGroupsShape(10000, 250000) : styleGroupsShape(2000, 8000);
+        movies.push_back({compressed ? "10,000 styles of each kind, then 250,000 style groups (c)"
+                                     : "2,000 styles of each kind, then 8,000 style groups (u)",
+                          movie(styleGroups, compressed)});
     }
 }
 
