@@ -375,9 +375,9 @@ void addPieceMovies(std::vector<Hostile>& movies)
                                      : "a bake of 7,000 empty pieces x 16 x 1,000 (u)",
                           movie(concat({pieces, placements(16), repeated(showFrame(), 1000)}), compressed), true});
         const Bytes styleGroups = compressed ? styleGroupsShape(10000, 250000) : styleGroupsShape(2000, 8000);
-        movies.push_back({compressed ? "10,000 styles of each kind, then 250,000 style groups (c)"
-                                     : "2,000 styles of each kind, then 8,000 style groups (u)",
-                          movie(styleGroups, compressed)});
+        movies.push_back(
+            {compressed ? "2 x 10,000 styles, then 250,000 groups (c)" : "2 x 2,000 styles, then 8,000 groups (u)",
+             movie(styleGroups, compressed)});
     }
 }
 
