@@ -215,6 +215,7 @@ void SwfUploader::bakeFrame(swfDecoder::Frame& frame, const std::function<std::s
         if (const auto shape = shapeAt(*place))
         {
             budget.spend(swfDecoder::ImportBudget::Cost::BakedVertices, shape->vertexCount);
+            budget.spend(swfDecoder::ImportBudget::Cost::BakedPieces, static_cast<int64_t>(shape->vertexs.size()));
             vertices += shape->vertexCount;
             indices += shape->indexCount;
         }

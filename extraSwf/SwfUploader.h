@@ -62,7 +62,8 @@ public:
     int32_t indexNewShapes = 0;
 
 private:
-    // Spends the frame's vertices on the import's budget before it makes the buffers.
+    // Spends the frame's vertices, and the pieces it walks to write them, on the import's budget before it
+    // makes the buffers.
     void bakeFrame(swfDecoder::Frame& frame,
                    const std::function<std::shared_ptr<swfDecoder::ShapeInfo>(int32_t)>& shapeOf,
                    swfDecoder::ImportBudget& budget);

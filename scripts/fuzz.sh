@@ -24,8 +24,9 @@ echo "fuzz targets built in $((SECONDS - start)) s"
 # Seeds: whole movies, the hostile ones of the import benchmark (many placements over many frames, the longest
 # curves, zigzag arcs, crossing edges, runs of a fill to join, meanders, grids of crossing lines, long walks with
 # no fill; records, styles, labels and names that unpack into much memory, modifies at empty depths, huge
-# buttons, bakes of many instances, clips that contain themselves, long chains of clips and clips that double
-# at each level), and every single-tag sample wrapped into a one-frame movie of its version.
+# buttons, bakes of many instances and of many empty pieces, style groups after one of many styles, clips that
+# contain themselves, long chains of clips and clips that double at each level), and every single-tag sample
+# wrapped into a one-frame movie of its version.
 seed_swf() {
     find "$samples/movies" -name '*.swf' -exec cp {} "$1" \; 2>/dev/null || true
     cp "$build"/game/*.swf "$1" 2>/dev/null || true

@@ -367,6 +367,46 @@ Bytes bakedInstances(int32_t points, int32_t instances, int32_t frames)
     return concat({edgeShape(1, starOutline(points)), placements(instances), repeated(swftest::showFrame(), frames)});
 }
 
+// A DefineShape3 whose first group selects each of its fill styles and line styles in turn, so that the maps
+// from style index to path hold them all, then starts the given number of style groups, each with no styles.
+Bytes styleGroupsShape(int32_t styles, int32_t groups)
+{
+    BitWriter w;
+    w.u16(1);
+    swftest::rect(w, 0, 2000, 0, 2000);
+    const Bytes count = {0xFF, static_cast<uint8_t>(styles), static_cast<uint8_t>(styles >> 8)};
+    w.raw(count).raw(pattern({0x00, 200, 10, 20, 255}, styles));
+    w.raw(count).raw(pattern({20, 0, 0, 0, 0, 255}, styles));
+    const int32_t bits = swftest::sbits(styles) - 1;
+    w.ub(static_cast<uint32_t>(bits), 4).ub(static_cast<uint32_t>(bits), 4);
+    for (int32_t index = 1; index <= styles; ++index)
+    {
+        w.ub(0, 1).ub(0x0A, 5).ub(static_cast<uint32_t>(index), bits).ub(static_cast<uint32_t>(index), bits);
+    }
+    // New styles, none of either kind, no fill or line bits.
+    w.ub(0, 1).ub(0x10, 5);
+    w.raw(pattern({0, 0, 0x00, 0x40}, static_cast<std::size_t>(groups - 1)));
+    w.raw({0, 0, 0x00}).ub(0, 1).ub(0, 5);
+    return swftest::tag(32, w.bytes(), true);
+}
+
+// The bake's walk over every piece of every instance, and the style maps reset at every style group.
+void addPieceMovies(std::vector<Hostile>& movies)
+{
+    using namespace swftest;
+    for (bool compressed : {true, false})
+    {
+        const Bytes pieces = defineEmptyPiecesShape(1, compressed ? 60000 : 7000);
+        movies.push_back({compressed ? "a bake of 60,000 empty pieces x 16 x 1,000 (c)"
+                                     : "a bake of 7,000 empty pieces x 16 x 1,000 (u)",
+                          movie(concat({pieces, placements(16), repeated(showFrame(), 1000)}), compressed), true});
+        const Bytes styleGroups = compressed ? styleGroupsShape(10000, 250000) : styleGroupsShape(2000, 8000);
+        movies.push_back(
+            {compressed ? "2 x 10,000 styles, then 250,000 groups (c)" : "2 x 2,000 styles, then 8,000 groups (u)",
+             movie(styleGroups, compressed)});
+    }
+}
+
 // The import's memory and the work that copies and moves it, compressed (c) or not (u).
 void addMemoryMovies(std::vector<Hostile>& movies)
 {
@@ -596,6 +636,7 @@ std::vector<Hostile> hostileMovies()
     movies.push_back({"6,000 longest curves with no fill", movie(stepShape(1, unstyledCurves(6000)), false)});
     movies.push_back({"2,000,000 longest curves with no fill", movie(stepShape(1, unstyledCurves(2000000)), true)});
     addMemoryMovies(movies);
+    addPieceMovies(movies);
     addClipMovies(movies);
     return movies;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace extraSwf::swfDecoder
 {
@@ -21,7 +22,10 @@ const char* const costNames[] = {"tags",
                                  "steps of the tessellator in fills",
                                  "bytes of memory",
                                  "vertices of baked frames",
+                                 "pieces of baked frames",
                                  "instances that making one clip builds"};
+
+static_assert(std::size(costNames) == std::size(ImportBudget::allowances), "a name and an allowance for every cost");
 
 thread_local ImportBudget* charged = nullptr;
 

@@ -37,6 +37,8 @@ public:
         Memory,
         // Vertices of the meshes a bake merges, one mesh a frame of every clip: frames × their shapes' vertices.
         BakedVertices,
+        // Pieces the bake walks to merge them, empty ones included: frames × their shapes' pieces.
+        BakedPieces,
         // What making one clip builds (ClipExpansion): counted for each clip on its own, not summed over the file.
         ExpandedInstances,
     };
@@ -51,10 +53,14 @@ public:
     // the tessellator takes up to 20 ns a step, 400 dots in one fill take 350,000.
     // Memory: the game's movies allocate at most 1.5 MB per 64 KiB, the 3,000-shape movie 8 MB; a tag is
     // some 400 bytes, so the tags' allowance passes first. Baked vertices: some 80 bytes each with their
-    // indices, on the CPU and in the driver. Expanded instances: as many as a flat frame
-    // of the file could place within its tags' allowance; the game's movies expand to at most 41.
-    static constexpr int64_t allowances[] = {32 * 1024, 512 * 1024,       8 * 1024 * 1024,  1024 * 1024, 128 * 1024,
-                                             16 * 1024, 16 * 1024 * 1024, 64 * 1024 * 1024, 1024 * 1024, 32 * 1024};
+    // indices, on the CPU and in the driver. Baked pieces: walking one takes some 8 ns, so that the allowance
+    // takes about as long as the vertices' (some 170 ns a vertex with its buffers); a piece of a triangle or a
+    // quad holds 3 vertices or more, so a shape reaches it long after its vertices, unless its pieces are empty.
+    // Expanded instances: as many as a flat frame of the file could place within its tags' allowance; the game's
+    // movies expand to at most 41.
+    static constexpr int64_t allowances[] = {32 * 1024,   512 * 1024,       8 * 1024 * 1024,  1024 * 1024,
+                                             128 * 1024,  16 * 1024,        16 * 1024 * 1024, 64 * 1024 * 1024,
+                                             1024 * 1024, 16 * 1024 * 1024, 32 * 1024};
 
     explicit ImportBudget(std::size_t fileSize);
 

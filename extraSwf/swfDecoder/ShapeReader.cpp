@@ -58,8 +58,10 @@ public:
             GroupProxy& group = groups.emplace_back();
             group.fillStyles = &record.newStyles->fillStyles;
             group.lineStyles = &record.newStyles->lineStyles;
-            mFillPaths.clear();
-            mLinePaths.clear();
+            // Fresh maps, not clear(): that walks the whole bucket array, which keeps the size of the largest
+            // group before, at every later group.
+            mFillPaths = PathPositions();
+            mLinePaths = PathPositions();
             // Authoring tools start every new style group with a record like this one, whose move-to and
             // style indices are meant for the new arrays: they apply below.
         }
@@ -148,9 +150,12 @@ private:
         mBudget->spend(ImportBudget::Cost::FlattenedPoints, std::max<int64_t>(total, 1));
     }
 
+    // Where each style index's path lies in the current group's paths or lines.
+    using PathPositions = std::unordered_map<int32_t, std::size_t>;
+
     // The path of a style in the current group, made on its first use: paths keep the order of first use.
-    static Path& pathFor(std::vector<Path>& paths, std::vector<int32_t>& ids,
-                         std::unordered_map<int32_t, std::size_t>& positions, int32_t styleIndex)
+    static Path& pathFor(std::vector<Path>& paths, std::vector<int32_t>& ids, PathPositions& positions,
+                         int32_t styleIndex)
     {
         const auto [found, added] = positions.try_emplace(styleIndex, paths.size());
         if (added)
@@ -199,9 +204,8 @@ private:
     ImportBudget* mBudget;
     Point mPen;
     Slot mSlots[3];
-    // Where each style index's path lies in the current group's paths and lines.
-    std::unordered_map<int32_t, std::size_t> mFillPaths;
-    std::unordered_map<int32_t, std::size_t> mLinePaths;
+    PathPositions mFillPaths;
+    PathPositions mLinePaths;
 };
 
 // The runs of a path whose current first (or last) point is a given point, ordered by point, then by index.
@@ -212,9 +216,8 @@ constexpr std::size_t noRun = SIZE_MAX;
 // The lowest index but `except` of the runs with an end at p, or noRun.
 std::size_t firstRunAt(const RunEnds& ends, const Point& p, std::size_t except)
 {
-    for (auto it = ends.lower_bound({p.x, p.y, 0}); it != ends.end() && std::get<0>(*it) == p.x &&
-                                                     std::get<1>(*it) == p.y;
-         ++it)
+    for (auto it = ends.lower_bound({p.x, p.y, 0});
+         it != ends.end() && std::get<0>(*it) == p.x && std::get<1>(*it) == p.y; ++it)
     {
         if (std::get<2>(*it) != except)
         {

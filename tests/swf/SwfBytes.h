@@ -284,6 +284,24 @@ inline Bytes defineRectShape(int id, int32_t x0, int32_t y0, int32_t x1, int32_t
     return defineBoxShape(id, {{x0, y0, x1, y1}});
 }
 
+// DefineShape3 of as many style groups as pieces, each of one solid fill that the record starting the group
+// selects and the next record leaves before any edge: every group adds one empty fill piece. Each record is the
+// same 9 bytes, so that the shape compresses to almost nothing.
+inline Bytes defineEmptyPiecesShape(int id, int32_t pieces)
+{
+    BitWriter w;
+    w.u16(static_cast<uint32_t>(id));
+    rect(w, 0, 2000, 0, 2000);
+    w.u8(0).u8(0).ub(1, 4).ub(0, 4); // no styles of the shape's own, one fill bit
+    for (int32_t i = 0; i < pieces; ++i)
+    {
+        // New styles and fill 0 = 1: one solid fill and no line, then one fill bit and no line bits.
+        w.ub(0, 1).ub(0x12, 5).ub(1, 1).u8(1).raw({0x00, 200, 10, 20, 255}).u8(0).ub(1, 4).ub(0, 4);
+    }
+    w.ub(0, 1).ub(0, 5); // end record
+    return tag(32, w.bytes(), true);
+}
+
 inline Bytes compress(const Bytes& data)
 {
     uLongf size = compressBound(static_cast<uLong>(data.size()));

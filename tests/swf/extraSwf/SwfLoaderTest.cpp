@@ -1,5 +1,7 @@
 #include "swf/SwfGpuFixture.h"
 
+#include "authoring/Path.h"
+#include "authoring/Shape.h"
 #include "extraSwf/SwfLoader.h"
 #include "extraSwf/swfDecoder/ClipExpansion.h"
 #include "extraSwf/swfDecoder/ImportBudget.h"
@@ -211,6 +213,79 @@ Bytes chain(int32_t levels)
     return concat({out, placedByMain(levels + 1)});
 }
 
+Bytes shapeTag(const authoring::Shape& shape)
+{
+    return swftest::tag(shape.tagCode(), shape.tagBody(1), true);
+}
+
+// Edges of length back and forth, each one step further on, across (in x) or down (in y), from start; pixels.
+std::vector<authoring::Point> zigzag(int32_t edges, double length, double step, bool across, authoring::Point start)
+{
+    std::vector<authoring::Point> points;
+    for (int32_t i = 0; i < edges; ++i)
+    {
+        const double from = i % 2 == 0 ? 0.0 : length;
+        for (const double along : {from, length - from})
+        {
+            points.push_back(across ? authoring::Point{start.x + along, start.y + i * step}
+                                    : authoring::Point{start.x + i * step, start.y + along});
+        }
+    }
+    return points;
+}
+
+// A fill of 130 lines across and 130 down, each set drawn as one contour: 16,900 crossings.
+Bytes crossingGrid()
+{
+    authoring::Path grid = authoring::Path::polygon(zigzag(130, 2000, 10, true, {0, 0}));
+    grid.append(authoring::Path::polygon(zigzag(130, 2000, 10, false, {5, -5})));
+    authoring::Shape shape;
+    shape.fill(grid, rgba(200, 10, 20));
+    return shapeTag(shape);
+}
+
+// A fill of one contour of 3,000 long edges back and forth, half a pixel apart: the tessellator steps over the
+// contour at each of its 1,500 turns in x, some 20 million steps.
+Bytes meander()
+{
+    authoring::Shape shape;
+    shape.fill(authoring::Path::polygon(zigzag(3000, 3000, 0.5, true, {0, 0})), rgba(200, 10, 20));
+    return shapeTag(shape);
+}
+
+// A line of 105 straight curves back and forth, each flattened to the most points a curve may have: 1,050,105
+// points, which simplify to the line's two ends.
+Bytes longCurves()
+{
+    authoring::Path line;
+    line.moveTo({0, 0});
+    for (int32_t i = 0; i < 105; ++i)
+    {
+        line.quadTo({2500, 0}, {i % 2 == 0 ? 5000.0 : 0.0, 0});
+    }
+    authoring::Shape shape;
+    shape.stroke(line, 1, rgba(0, 0, 0));
+    return shapeTag(shape);
+}
+
+// A fill whose top is a saw of 132,000 teeth, 2 pixels high, that simplification keeps.
+Bytes sawFill()
+{
+    authoring::Path saw;
+    saw.moveTo({0, 0});
+    for (int32_t i = 1; i <= 132000; ++i)
+    {
+        saw.lineTo({static_cast<double>(i), (i % 2) * 2.0});
+    }
+    for (int32_t x = 132000; x >= 0; x -= 3000)
+    {
+        saw.lineTo({static_cast<double>(x), 100});
+    }
+    authoring::Shape shape;
+    shape.fill(saw, rgba(200, 10, 20));
+    return shapeTag(shape);
+}
+
 struct Refusal
 {
     const char* name;
@@ -245,6 +320,13 @@ std::vector<Refusal> refusals()
          2},
         // 8,192 squares: the clips and items of its 14 levels come to 40,957.
         {"expanded instances", doubling(13), Cost::ExpandedInstances, false, 1},
+        // 8,000 empty pieces, placed 16 times, in 132 frames: 16.9 million pieces walked, and no vertex.
+        {"baked pieces", concat({defineEmptyPiecesShape(1, 8000), placements(1, 16, 1), repeated(showFrame(), 132)}),
+         Cost::BakedPieces, true, 1},
+        {"crossings", crossingGrid(), Cost::EdgeCrossings, false, 1},
+        {"sweep steps", meander(), Cost::SweepSteps, false, 1},
+        {"flattened points", longCurves(), Cost::FlattenedPoints, false, 1},
+        {"mesh points", sawFill(), Cost::MeshPoints, false, 1},
     };
 }
 
