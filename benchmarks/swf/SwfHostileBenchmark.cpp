@@ -399,7 +399,7 @@ void addPieceMovies(std::vector<Hostile>& movies)
         const Bytes pieces = defineEmptyPiecesShape(1, compressed ? 60000 : 7000);
         movies.push_back({compressed ? "a bake of 60,000 empty pieces x 16 x 1,000 (c)"
                                      : "a bake of 7,000 empty pieces x 16 x 1,000 (u)",
-                          movie(concat({pieces, placements(16), repeated(showFrame(), 1000)}), compressed), true});
+                          movie(concat({pieces, placements(16), repeated(showFrame(), 1000)}), compressed), Run::Bake});
         const Bytes styleGroups = compressed ? styleGroupsShape(10000, 250000) : styleGroupsShape(2000, 8000);
         movies.push_back(
             {compressed ? "2 x 10,000 styles, then 250,000 groups (c)" : "2 x 2,000 styles, then 8,000 groups (u)",
