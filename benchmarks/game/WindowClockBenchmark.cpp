@@ -23,10 +23,10 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-// Reads the screen until it shows what done asks; the time it first did, or nullopt once the game has ended or
-// the safety bound has passed.
+// Reads the screen in real time until it shows what done asks; the time it first did, or nullopt once the game has
+// ended or the safety bound has passed.
 template <class Done>
-std::optional<Clock::time_point> awaitScreen(kit::ScreenReader& reader, kit::Subprocess& game, Done done)
+std::optional<Clock::time_point> firstShown(kit::ScreenReader& reader, kit::Subprocess& game, Done done)
 {
     const auto bound = Clock::now() + kit::kSafetyBound;
     kit::Screen screen;
@@ -65,23 +65,23 @@ double levelToGameOver(Display* display, kit::ScreenReader& reader)
         kit::key(display, XK_space, true);
         kit::key(display, XK_space, false);
     };
-    if (!awaitScreen(reader, game, [&](const kit::Screen& screen) { return shows(screen, title); }))
+    if (!firstShown(reader, game, [&](const kit::Screen& screen) { return shows(screen, title); }))
     {
         return -1;
     }
     tap();
-    if (!awaitScreen(reader, game, [&](const kit::Screen& screen) { return shows(screen, tutorial); }))
+    if (!firstShown(reader, game, [&](const kit::Screen& screen) { return shows(screen, tutorial); }))
     {
         return -1;
     }
     tap();
-    const auto level = awaitScreen(reader, game,
-                                   [&](const kit::Screen& screen)
-                                   {
-                                       int probes = 0;
-                                       return kit::matchingProbes(screen, tutorial, probes) < probes / 2;
-                                   });
-    const auto gameOver = level ? awaitScreen(reader, game, kit::showsGameOver) : std::nullopt;
+    const auto level = firstShown(reader, game,
+                                  [&](const kit::Screen& screen)
+                                  {
+                                      int probes = 0;
+                                      return kit::matchingProbes(screen, tutorial, probes) < probes / 2;
+                                  });
+    const auto gameOver = level ? firstShown(reader, game, kit::showsGameOver) : std::nullopt;
     kit::closeXWindow(display, window);
     game.wait();
     return gameOver ? std::chrono::duration<double>(*gameOver - *level).count() : -1;

@@ -3,7 +3,7 @@
 // leave their meshes alone shows as a changed hash; then the deepest nesting of its clips and the largest
 // expanded instances of one clip (ClipExpansion), against their bounds for the file.
 //
-// Usage: bench_swf_movies [folder of sample movies]   (default /work/shared/swf-samples/movies)
+// Usage: bench_swf_movies [folder of sample movies]   (default: the samples kept in tests/swf/samples/movies)
 
 #include "extraSwf/swfDecoder/ClipExpansion.h"
 #include "extraSwf/swfDecoder/SwfImporter.h"
@@ -96,7 +96,8 @@ std::vector<std::filesystem::path> movieFiles(const std::filesystem::path& sampl
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path samples = argc > 1 ? argv[1] : "/work/shared/swf-samples/movies";
+    const std::filesystem::path samples =
+        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(ZV_SOURCE_DIR) / "tests/swf/samples/movies";
     std::printf("%-24s %-18s %-18s %-9s %s\n", "movie", "meshes at 2.0", "meshes at 4.0", "nesting",
                 "largest expansion");
     for (const auto& file : movieFiles(samples))
