@@ -74,7 +74,7 @@ protected:
     }
 };
 
-std::vector<std::shared_ptr<IPainter>> painters(std::initializer_list<std::shared_ptr<IPainter>> list)
+std::vector<std::shared_ptr<IPainter>> painterList(std::initializer_list<std::shared_ptr<IPainter>> list)
 {
     return list;
 }
@@ -148,7 +148,7 @@ TEST_F(FilterTest, MirageShiftsRowsWithTimeAndReturnsItsTarget)
 {
     // Rows 400 to 719 hold red left of x = 640 and green right of it; the rest stays blue.
     auto layer = std::make_shared<Layer>();
-    layer->filter = std::make_shared<Filter>(painters({ShMirage::create()}), 0, 0, 0, 0, false);
+    layer->filter = std::make_shared<Filter>(painterList({ShMirage::create()}), 0, 0, 0, 0, false);
     auto sprite = split(kRed, kGreen, 1280, 320);
     sprite->y = 400;
     layer->addChild(sprite);
@@ -202,7 +202,7 @@ TEST_F(FilterTest, WholeScreenFilterCoversTheScreenWhateverTheBufferSize)
     {
         GEngine::i->createBuffer(width, height);
         GEngine::i->adjustRenderTargets();
-        layer->filter = std::make_shared<Filter>(painters({ShMirage::create()}), 0, 0, 0, 0, false);
+        layer->filter = std::make_shared<Filter>(painterList({ShMirage::create()}), 0, 0, 0, 0, false);
         drawAndProbe(width, height);
         GEngine::i->createBuffer(1000, 500);
         GEngine::i->adjustRenderTargets();
@@ -215,7 +215,7 @@ TEST_F(FilterTest, FilterOnASingleSprite)
     auto sprite = split(kRed, kGreen, 64, 32);
     sprite->x = 100;
     sprite->y = 200;
-    sprite->filter = std::make_shared<Filter>(painters({ShMirage::create()}));
+    sprite->filter = std::make_shared<Filter>(painterList({ShMirage::create()}));
     // The first drawing has no earlier bounds: the passes cover the screen. The second uses the bounds.
     for (int32_t frame = 0; frame < 2; ++frame)
     {
@@ -237,7 +237,7 @@ TEST_F(FilterTest, FilterOnASingleSprite)
     EXPECT_EQ(sprite->filter->drawArea.max.y, 232.0f);
 
     // A filter without passes leaves the sprite's drawing as it is.
-    sprite->filter = std::make_shared<Filter>(painters({}));
+    sprite->filter = std::make_shared<Filter>(painterList({}));
     GEngine::drawCount = 0;
     draw(*sprite);
     finish();
@@ -260,7 +260,7 @@ TEST_F(FilterTest, GroupThatDrewNothingDrawsNoPass)
         auto clip = std::make_shared<Layer>();
         clip->set_drawArea(std::make_shared<MinMax>(MinMax::from(0, 0, 100, 100)));
         auto filtered = std::make_shared<Layer>();
-        filtered->filter = std::make_shared<Filter>(painters({ShMirage::create()}));
+        filtered->filter = std::make_shared<Filter>(painterList({ShMirage::create()}));
         auto child = split(kRed, kRed, 50, 50);
         child->visible = testCase.visible;
         child->x = testCase.childX;
@@ -282,7 +282,7 @@ TEST_F(FilterTest, GroupThatDrewNothingDrawsNoPass)
 TEST_F(FilterTest, TwoPaintersInAPassHandTheirTargetsBack)
 {
     auto layer = std::make_shared<Layer>();
-    layer->filter = std::make_shared<Filter>(painters({ShMirage::create(), ShMirage::create()}));
+    layer->filter = std::make_shared<Filter>(painterList({ShMirage::create(), ShMirage::create()}));
     auto sprite = split(kRed, kGreen, 100, 50);
     sprite->x = 20;
     sprite->y = 30;
@@ -310,7 +310,7 @@ TEST_F(FilterTest, EnclosingClipLimitsTheDrawnAreaInVirtualPixels)
     auto clip = std::make_shared<Layer>();
     clip->set_drawArea(std::make_shared<MinMax>(MinMax::from(0, 0, 640, 360)));
     auto filtered = std::make_shared<Layer>();
-    filtered->filter = std::make_shared<Filter>(painters({ShMirage::create()}));
+    filtered->filter = std::make_shared<Filter>(painterList({ShMirage::create()}));
     auto child = split(kRed, kGreen, 100, 100);
     child->x = 600;
     child->y = 300;

@@ -13,7 +13,7 @@ using kha::Kravur;
 namespace
 {
 
-std::vector<uint8_t> dejaVuSans()
+std::vector<uint8_t> dejaVuSansBytes()
 {
     std::ifstream file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -42,7 +42,7 @@ TEST(Kravur, NonFontBytesAreRefused)
 {
     EXPECT_THROW(Kravur::fromBytes({}), lang::Error);
     EXPECT_THROW(Kravur::fromBytes({0, 1, 0, 0, 0, 9, 9}), lang::Error);
-    auto truncated = dejaVuSans();
+    auto truncated = dejaVuSansBytes();
     ASSERT_GT(truncated.size(), 1000u);
     truncated.resize(200);
     EXPECT_THROW(Kravur::fromBytes(truncated), lang::Error);
@@ -51,7 +51,7 @@ TEST(Kravur, NonFontBytesAreRefused)
 TEST(Kravur, MeasuresLinesAndRefusesUnusableSizes)
 {
     kit::headlessGpu();
-    auto font = Kravur::fromBytes(dejaVuSans());
+    auto font = Kravur::fromBytes(dejaVuSansBytes());
     const float height = font->height(16);
     EXPECT_GT(height, 16.0f);
     EXPECT_LT(height, 24.0f);
@@ -69,7 +69,7 @@ TEST(Kravur, MeasuresLinesAndRefusesUnusableSizes)
 TEST(Kravur, OversizedGlyphsAreLeftOut)
 {
     kit::headlessGpu();
-    auto font = Kravur::fromBytes(withUnitsPerEm(dejaVuSans(), 128));
+    auto font = Kravur::fromBytes(withUnitsPerEm(dejaVuSansBytes(), 128));
     const Kravur::Atlas& atlas = font->atlas(16);
     EXPECT_EQ(atlas.glyphs.count('W'), 0u);
     ASSERT_EQ(atlas.glyphs.count('.'), 1u);

@@ -27,7 +27,7 @@ using kha::System;
 using kha::input::Gamepad;
 using kha::input::SdlInput;
 
-constexpr double T = 1.0 / 60;
+constexpr double PERIOD = 1.0 / 60;
 
 // A hand clock that also tells when the loop waits on it.
 class NotingClock : public kit::HandClock
@@ -123,7 +123,7 @@ TEST_F(SystemFrame, OnePassTicksRendersPresentsWaitsThenDispatchesEventsAndPolls
     EXPECT_EQ(log, (std::vector<std::string>{"tick", "frames", "present", "wait", "key", "pad"}));
     // The loop waited out the rest of the display's 1/60 s.
     ASSERT_EQ(clock->sleeps.size(), 1u);
-    EXPECT_NEAR(clock->sleeps[0], T - 0.004, 1e-9);
+    EXPECT_NEAR(clock->sleeps[0], PERIOD - 0.004, 1e-9);
 }
 
 // A stretch of frames on one display. A display that paces holds each present until its next refresh; the
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Vsync that paces: the display holds every frame and the loop never waits, light frames or heavy.
         FramePacingCase{"VsyncPaces60Hz", 60, {0.004}, {{200, true, 0.005}}, {{'d', 200}}},
         FramePacingCase{"VsyncPaces144Hz", 144, {0.002}, {{200, true, 0.001}}, {{'d', 200}}},
-        FramePacingCase{"VsyncPacesFramesOfMostOfAPeriod", 60, {0.8 * T}, {{200, true, 0.001}}, {{'d', 200}}},
+        FramePacingCase{"VsyncPacesFramesOfMostOfAPeriod", 60, {0.8 * PERIOD}, {{200, true, 0.001}}, {{'d', 200}}},
         // After a stall, a display that paces may let the frames of its queue through at once.
         FramePacingCase{"VsyncPacesAfterItsQueueLetThreeFramesThrough",
                         60,
@@ -299,14 +299,14 @@ INSTANTIATE_TEST_SUITE_P(
         // the beat, and the beat starts again after it.
         FramePacingCase{"VsyncAcceptedButReturningAtOnceFramesOfOverHalfAPeriod",
                         60,
-                        {0.6 * T},
+                        {0.6 * PERIOD},
                         {{130, false}},
                         {{'.', 5}, {'l', 58}, {'.', 2}, {'l', 58}, {'.', 2}, {'l', 5}}},
         // A busy machine slows every seventh frame to 0.8 of a period: the loop waited before it, so it does
         // not count as held, and the loop keeps pacing.
         FramePacingCase{"VsyncAcceptedButReturningAtOnceOnABusyMachine",
                         60,
-                        {0.004, 0.004, 0.004, 0.004, 0.004, 0.004, 0.8 * T},
+                        {0.004, 0.004, 0.004, 0.004, 0.004, 0.004, 0.8 * PERIOD},
                         {{130, false}},
                         {{'.', 5}, {'l', 58}, {'.', 1}, {'l', 59}, {'.', 1}, {'l', 6}}},
         FramePacingCase{"VsyncAcceptedButReturningAtOnce144Hz",
@@ -336,13 +336,16 @@ INSTANTIATE_TEST_SUITE_P(
         // so the pacer goes on counting the display as pacing and nothing waits; their times lie far from a
         // whole number of periods, so each advances the scheduler by what it took.
         FramePacingCase{
-            "NotPacingFramesOfThreeQuartersOfAPeriod", 60, {0.76 * T}, {{300, false}}, {{'.', 300}}, {78, 80}},
-        FramePacingCase{"NotPacingFramesOfNineTenthsOfAPeriod", 60, {0.9 * T}, {{300, false}}, {{'.', 300}}, {66, 68}},
-        FramePacingCase{"NotPacingFramesOfOneAndAThirdPeriods", 60, {1.3 * T}, {{300, false}}, {{'.', 300}}, {45, 47}},
-        FramePacingCase{"NotPacingFramesOfNearlyTwoPeriods", 60, {1.9 * T}, {{300, false}}, {{'.', 300}}, {31, 33}},
+            "NotPacingFramesOfThreeQuartersOfAPeriod", 60, {0.76 * PERIOD}, {{300, false}}, {{'.', 300}}, {78, 80}},
+        FramePacingCase{
+            "NotPacingFramesOfNineTenthsOfAPeriod", 60, {0.9 * PERIOD}, {{300, false}}, {{'.', 300}}, {66, 68}},
+        FramePacingCase{
+            "NotPacingFramesOfOneAndAThirdPeriods", 60, {1.3 * PERIOD}, {{300, false}}, {{'.', 300}}, {45, 47}},
+        FramePacingCase{
+            "NotPacingFramesOfNearlyTwoPeriods", 60, {1.9 * PERIOD}, {{300, false}}, {{'.', 300}}, {31, 33}},
         FramePacingCase{"NotPacingFramesOfAHalfAndFourFifthsInTurn",
                         60,
-                        {0.5 * T, 0.8 * T},
+                        {0.5 * PERIOD, 0.8 * PERIOD},
                         {{300, false}},
                         {{'.', 300}},
                         {91, 93}},
@@ -352,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
         // next frame, if not early, hands it back; the scheduler keeps to the clock throughout.
         FramePacingCase{"NotPacingFramesOfSixToNineTenthsOfAPeriod",
                         60,
-                        uniformTimes(0.6 * T, 0.9 * T, 600),
+                        uniformTimes(0.6 * PERIOD, 0.9 * PERIOD, 600),
                         {{600, false}},
                         {},
                         {60, 80}}),

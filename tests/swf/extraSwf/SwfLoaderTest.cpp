@@ -304,7 +304,7 @@ std::vector<Refusal> refusals()
     for (int32_t depth = 6000; depth >= 1; --depth)
     {
         const Bytes place = placeObject2(depth, 1, std::nullopt);
-        const Bytes modify = placeObject2(depth, std::nullopt, Matrix{});
+        const Bytes modify = placeObject2(depth, std::nullopt, swftest::Matrix{});
         descending.insert(descending.end(), place.begin(), place.end());
         emptyDepths.insert(emptyDepths.end(), modify.begin(), modify.end());
     }

@@ -16,12 +16,12 @@ namespace
 using com::framework::utils::Entity;
 
 // An entity that writes its updates and destroys into a shared log and runs an optional action in update.
-class Recorder : public Entity
+class RecordingEntity : public Entity
 {
 public:
-    Recorder(std::vector<std::string>& log, std::string name) : mLog(log), mName(std::move(name)) {}
+    RecordingEntity(std::vector<std::string>& log, std::string name) : mLog(log), mName(std::move(name)) {}
 
-    std::function<void(Recorder&)> onTick;
+    std::function<void(RecordingEntity&)> onTick;
 
     void update(double dt) override
     {
@@ -48,13 +48,13 @@ struct Tree
 {
     std::vector<std::string> log;
     Entity root;
-    std::vector<std::shared_ptr<Recorder>> kids;
+    std::vector<std::shared_ptr<RecordingEntity>> kids;
 
     explicit Tree(int count)
     {
         for (int index = 0; index < count; ++index)
         {
-            kids.push_back(std::make_shared<Recorder>(log, std::to_string(index)));
+            kids.push_back(std::make_shared<RecordingEntity>(log, std::to_string(index)));
             root.addChild(kids.back());
         }
     }
@@ -74,8 +74,8 @@ TEST(Entity, ChildDeadAfterItsOwnUpdateIsDestroyedAtOnceAndRemovedAfterThePass)
 {
     Tree tree(3);
     bool stillListedWhenSiblingRuns = false;
-    tree.kids[0]->onTick = [](Recorder& self) { self.mIsDead = true; };
-    tree.kids[1]->onTick = [&](Recorder&) { stillListedWhenSiblingRuns = tree.root.mChildren.size() == 3; };
+    tree.kids[0]->onTick = [](RecordingEntity& self) { self.mIsDead = true; };
+    tree.kids[1]->onTick = [&](RecordingEntity&) { stillListedWhenSiblingRuns = tree.root.mChildren.size() == 3; };
 
     tree.root.update(1.0 / 60);
 
@@ -90,7 +90,7 @@ TEST(Entity, ChildMarkedDeadFromOutsideThePassGetsOneMoreUpdate)
 {
     Tree tree(3);
     // The last sibling kills the first, whose turn has passed; the parent kills the middle one between passes.
-    tree.kids[2]->onTick = [&](Recorder&) { tree.kids[0]->die(); };
+    tree.kids[2]->onTick = [&](RecordingEntity&) { tree.kids[0]->die(); };
     tree.root.update(1.0 / 60);
     EXPECT_EQ(tree.children().size(), 3u);
     tree.kids[2]->onTick = nullptr;
@@ -117,8 +117,8 @@ TEST(Entity, SeveralSiblingsDyingInOnePassRemoveExactlyThose)
 TEST(Entity, ChildAppendedDuringThePassIsUpdatedInIt)
 {
     Tree tree(2);
-    auto late = std::make_shared<Recorder>(tree.log, "late");
-    tree.kids[0]->onTick = [&](Recorder& self)
+    auto late = std::make_shared<RecordingEntity>(tree.log, "late");
+    tree.kids[0]->onTick = [&](RecordingEntity& self)
     {
         self.onTick = nullptr;
         // Grows the list while the pass walks it.
@@ -160,7 +160,7 @@ TEST(Entity, UpdatePassesTheStepDownTheTree)
 TEST(Entity, DestroyReachesEveryChildOnceAndKeepsThemListed)
 {
     Tree tree(2);
-    auto grandchild = std::make_shared<Recorder>(tree.log, "0.0");
+    auto grandchild = std::make_shared<RecordingEntity>(tree.log, "0.0");
     tree.kids[0]->addChild(grandchild);
 
     tree.root.destroy();
