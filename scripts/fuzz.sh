@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, ASan + UBSan) in their own build folder and runs each for the given
 # number of seconds (default 60), or the named ones only: scripts/fuzz.sh 3600 fuzz_swf fuzz_wav
-# Seeds come from the shared SWF samples, the generated assets in <build>/game and the hostile movies of
-# <build>/benchmarks/swf/bench_swf_hostile (build them first);
+# As many targets run at once as the machine has cores, each on one.
+# Seeds come from the shared SWF samples, the generated assets in <build>/game (build it first) and the
+# hostile movies of <build>/benchmarks/swf/bench_swf_hostile, which is built here if it is missing;
 # each target's corpus grows in <fuzz build>/corpus/<target>, crashing inputs land in <fuzz build>/findings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -80,19 +81,37 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # ASan keeps freed memory in a quarantine of 256 MiB by default, which would count against the 512 MiB an input
 # may take.
 export ASAN_OPTIONS="quarantine_size_mb=16"
-mkdir -p "$fuzzbuild/findings"
-status=0
-for target in "${targets[@]}"; do
-    seeds="$fuzzbuild/seeds/$target" corpus="$fuzzbuild/corpus/$target"
+# Runs one target; what it prints goes to <fuzz build>/<target>.out, its outcome to <target>.status.
+fuzz_target() {
+    local target=$1 seeds="$fuzzbuild/seeds/$1" corpus="$fuzzbuild/corpus/$1" status=0
     seed "$target" "$seeds"
     mkdir -p "$corpus"
-    echo "== $target: ${seconds} s"
-    if ! "$fuzzbuild/fuzzers/$target" "$corpus" "$seeds" -max_total_time="$seconds" -rss_limit_mb=512 \
-        -malloc_limit_mb=512 -timeout=20 -max_len="$(max_len "$target")" -print_final_stats=1 \
-        -artifact_prefix="$fuzzbuild/findings/$target-" 2>"$fuzzbuild/$target.log"; then
-        status=1
-        tail -n 60 "$fuzzbuild/$target.log"
-    fi
-    grep -E '^stat::(number_of_executed_units|peak_rss_mb)|^Done ' "$fuzzbuild/$target.log" || true
+    {
+        echo "== $target: ${seconds} s"
+        if ! "$fuzzbuild/fuzzers/$target" "$corpus" "$seeds" -max_total_time="$seconds" -rss_limit_mb=512 \
+            -malloc_limit_mb=512 -timeout=20 -max_len="$(max_len "$target")" -print_final_stats=1 \
+            -artifact_prefix="$fuzzbuild/findings/$target-" 2>"$fuzzbuild/$target.log"; then
+            status=1
+            tail -n 60 "$fuzzbuild/$target.log"
+        fi
+        grep -E '^stat::(number_of_executed_units|peak_rss_mb)|^Done ' "$fuzzbuild/$target.log" || true
+    } >"$fuzzbuild/$target.out"
+    echo "$status" >"$fuzzbuild/$target.status"
+}
+
+mkdir -p "$fuzzbuild/findings"
+[ ! -f "$build/CMakeCache.txt" ] || cmake --build "$build" --target bench_swf_hostile >/dev/null
+for target in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do
+        wait -n || true
+    done
+    rm -f "$fuzzbuild/$target.status"
+    fuzz_target "$target" &
+done
+wait
+status=0
+for target in "${targets[@]}"; do
+    cat "$fuzzbuild/$target.out"
+    [ "$(cat "$fuzzbuild/$target.status")" -eq 0 ] || status=1
 done
 exit $status

@@ -21,14 +21,18 @@ step() {
     echo "CI step: $name: $((SECONDS - start)) s"
 }
 
-# Line tables are all the debug information a failing test's backtrace and the sanitizers' reports need.
-ZV_CMAKE_ARGS="-DZV_LINE_TABLES_ONLY=ON" step "build" "$root/scripts/setup.sh" "$build"
+# Line tables are all the debug information a failing test's backtrace and the sanitizers' reports need. Each
+# build makes only what its suite runs: no benchmarks (fuzzing builds the one that writes its seeds).
+ZV_CMAKE_ARGS="-DZV_BENCHMARKS=OFF -DZV_LINE_TABLES_ONLY=ON" step "build" "$root/scripts/setup.sh" "$build"
 step "suite" run_suite "$build"
 
-# The sanitized build makes only what its suite runs: no benchmarks.
 sanitized=${ZV_SANITIZE_BUILD_DIR:-$build-sanitize}
 ZV_CMAKE_ARGS="-DZV_SANITIZE=ON -DZV_BENCHMARKS=OFF -DZV_LINE_TABLES_ONLY=ON" \
     step "sanitized build" "$root/scripts/setup.sh" "$sanitized"
+# CTest starts the longest tests first where it knows their times: the sanitized suite takes them from the run
+# above, so that its longest tests do not start last.
+mkdir -p "$sanitized/Testing/Temporary"
+cp "$build/Testing/Temporary/CTestCostData.txt" "$sanitized/Testing/Temporary/" 2>/dev/null || true
 # Mesa's own leaks are suppressed by name (scripts/lsan.supp); any other finding fails its test. Mesa unloads
 # its driver at exit, before the leak check, which could then not name the driver's frames: preloading the
 # driver keeps it mapped.
