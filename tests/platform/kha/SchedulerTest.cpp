@@ -20,7 +20,7 @@ struct Frame
     int32_t ticks;  // expected runs of the 1/60 s task
 };
 
-struct Case
+struct FramesCase
 {
     std::string name;
     int32_t hz;
@@ -29,7 +29,7 @@ struct Case
 };
 
 // Drives the scheduler by hand: a task of period 1/60 s added at time 0, then one executeFrame per row.
-class SchedulerFrames : public ::testing::TestWithParam<Case>
+class SchedulerFrames : public ::testing::TestWithParam<FramesCase>
 {
 protected:
     void SetUp() override
@@ -85,39 +85,40 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SchedulerFrames,
     ::testing::Values(
         // The history of snapped deltas starts at 0: the first two frames advance by s/3 and 2s/3.
-        Case{"Steady60Hz", 60, true, {{T, T / 3, 1}, {T, 2 * T / 3, 1}, {T, T, 1}, {T, T, 1}, {T, T, 1}}},
-        Case{"Display120Hz",
-             120,
-             true,
-             {{T / 2, T / 6, 1},
-              {T / 2, T / 3, 0},
-              {T / 2, T / 2, 1},
-              {T / 2, T / 2, 0},
-              {T / 2, T / 2, 1},
-              {T / 2, T / 2, 0}}},
+        FramesCase{"Steady60Hz", 60, true, {{T, T / 3, 1}, {T, 2 * T / 3, 1}, {T, T, 1}, {T, T, 1}, {T, T, 1}}},
+        FramesCase{"Display120Hz",
+                   120,
+                   true,
+                   {{T / 2, T / 6, 1},
+                    {T / 2, T / 3, 0},
+                    {T / 2, T / 2, 1},
+                    {T / 2, T / 2, 0},
+                    {T / 2, T / 2, 1},
+                    {T / 2, T / 2, 0}}},
         // 57 to 63 Hz count as 60.
-        Case{"Display59HzCountsAs60", 59, true, {{T, T / 3, 1}, {T, 2 * T / 3, 1}, {T, T, 1}}},
-        Case{"Display63HzCountsAs60", 63, true, {{1.0 / 63, T / 3, 1}, {1.0 / 63, 2 * T / 3, 1}, {1.0 / 63, T, 1}}},
+        FramesCase{"Display59HzCountsAs60", 59, true, {{T, T / 3, 1}, {T, 2 * T / 3, 1}, {T, T, 1}}},
+        FramesCase{
+            "Display63HzCountsAs60", 63, true, {{1.0 / 63, T / 3, 1}, {1.0 / 63, 2 * T / 3, 1}, {1.0 / 63, T, 1}}},
         // A frame within a sixteenth of a period of a whole number of periods counts as that many, as frames
         // the display held do: 2.03T and 1.96T as 2T, 0.97T as T. Frames far from one keep their measured
         // time: 0.4T and 3.2T.
-        Case{"SnappingToHeldFrames",
-             60,
-             true,
-             {{2.03 * T, 2 * T / 3, 1},
-              {0.97 * T, T, 1},
-              {1.96 * T, 5 * T / 3, 2},
-              {0.4 * T, 3.4 * T / 3, 1},
-              {3.2 * T, 5.6 * T / 3, 2}}},
+        FramesCase{"SnappingToHeldFrames",
+                   60,
+                   true,
+                   {{2.03 * T, 2 * T / 3, 1},
+                    {0.97 * T, T, 1},
+                    {1.96 * T, 5 * T / 3, 2},
+                    {0.4 * T, 3.4 * T / 3, 1},
+                    {3.2 * T, 5.6 * T / 3, 2}}},
         // A stall of 2 s: the frame advances by exactly 0.5 s and runs 30 ticks; later frames are normal.
-        Case{"Stall2s", 60, true, {{T, T / 3, 1}, {T, 2 * T / 3, 1}, {T, T, 1}, {2.0, 0.5, 30}, {T, T, 1}}},
+        FramesCase{"Stall2s", 60, true, {{T, T / 3, 1}, {T, 2 * T / 3, 1}, {T, T, 1}, {2.0, 0.5, 30}, {T, T, 1}}},
         // A long first frame runs 31 ticks: the first is due at the frame's start.
-        Case{"LongFirstFrame", 60, true, {{1.5, 0.5, 31}, {T, T / 3, 0}, {T, 2 * T / 3, 1}, {T, T, 1}}},
-        Case{
+        FramesCase{"LongFirstFrame", 60, true, {{1.5, 0.5, 31}, {T, T / 3, 0}, {T, 2 * T / 3, 1}, {T, T, 1}}},
+        FramesCase{
             "NegativeDeltaAdvancesNothing", 60, true, {{T, T / 3, 1}, {-0.25 * T, 0, 0}, {0.25 * T + T, 2 * T / 3, 1}}},
         // Without vertical sync the advance is the mean of the last three measured deltas.
-        Case{"NoVsyncMean", 60, false, {{0.03, 0.01, 1}, {0.03, 0.02, 1}, {0.03, 0.03, 2}, {0.045, 0.035, 2}}}),
-    [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
+        FramesCase{"NoVsyncMean", 60, false, {{0.03, 0.01, 1}, {0.03, 0.02, 1}, {0.03, 0.03, 2}, {0.045, 0.035, 2}}}),
+    [](const ::testing::TestParamInfo<FramesCase>& param) { return param.param.name; });
 
 class SchedulerTasks : public ::testing::Test
 {

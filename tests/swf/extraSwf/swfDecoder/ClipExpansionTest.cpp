@@ -29,7 +29,7 @@ Bytes library()
         {defineRectShape(9, 0, 0, 100, 100), spriteOf(1, {placed(1, 9)}), spriteOf(4, {placed(1, 9), placed(2, 9)})});
 }
 
-struct Case
+struct ExpansionCase
 {
     const char* name;
     Bytes tags;
@@ -38,7 +38,7 @@ struct Case
 };
 
 // Clip 1 is 2 instances (itself and its square), clip 4 is 3; a level of nesting is a clip.
-std::vector<Case> cases()
+std::vector<ExpansionCase> cases()
 {
     Bytes doubling = concat({defineRectShape(9, 0, 0, 100, 100), spriteOf(2, {placed(1, 9)})});
     for (int32_t id = 3; id <= 5; ++id)
@@ -68,7 +68,7 @@ std::vector<Case> cases()
 
 TEST(ClipExpansion, CountsWhatMakingAndPlayingEachClipBuilds)
 {
-    for (const Case& c : cases())
+    for (const ExpansionCase& c : cases())
     {
         SCOPED_TRACE(c.name);
         SwfImporter importer;
