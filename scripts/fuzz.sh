@@ -84,6 +84,7 @@ export ASAN_OPTIONS="quarantine_size_mb=16"
 # Runs one target; what it prints goes to <fuzz build>/<target>.out, its outcome to <target>.status.
 fuzz_target() {
     local target=$1 seeds="$fuzzbuild/seeds/$1" corpus="$fuzzbuild/corpus/$1" status=0
+    rm -f "$fuzzbuild/$target.status"
     seed "$target" "$seeds"
     mkdir -p "$corpus"
     {
@@ -105,7 +106,6 @@ for target in "${targets[@]}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do
         wait -n || true
     done
-    rm -f "$fuzzbuild/$target.status"
     fuzz_target "$target" &
 done
 wait
