@@ -27,12 +27,10 @@ ZV_CMAKE_ARGS="-DZV_BENCHMARKS=OFF -DZV_LINE_TABLES_ONLY=ON" step "build" "$root
 step "suite" run_suite "$build"
 
 sanitized=${ZV_SANITIZE_BUILD_DIR:-$build-sanitize}
-ZV_CMAKE_ARGS="-DZV_SANITIZE=ON -DZV_BENCHMARKS=OFF -DZV_LINE_TABLES_ONLY=ON" \
+# A sanitized process costs about a second to start and end (the GL driver, the shadow memory, the leak check at
+# exit), more than most tests take: each test executable's tests share one process there, the longest each alone.
+ZV_CMAKE_ARGS="-DZV_SANITIZE=ON -DZV_TESTS_SHARE_PROCESS=ON -DZV_BENCHMARKS=OFF -DZV_LINE_TABLES_ONLY=ON" \
     step "sanitized build" "$root/scripts/setup.sh" "$sanitized"
-# CTest starts the longest tests first where it knows their times: the sanitized suite takes them from the run
-# above, so that its longest tests do not start last.
-mkdir -p "$sanitized/Testing/Temporary"
-cp "$build/Testing/Temporary/CTestCostData.txt" "$sanitized/Testing/Temporary/" 2>/dev/null || true
 # Mesa's own leaks are suppressed by name (scripts/lsan.supp); any other finding fails its test. Mesa unloads
 # its driver at exit, before the leak check, which could then not name the driver's frames: preloading the
 # driver keeps it mapped.
