@@ -3,6 +3,7 @@
 #include "lang/Error.h"
 #include "lang/Text.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,13 @@ std::optional<std::vector<uint8_t>> FileReader::read(const std::string& path)
         return std::nullopt;
     }
     std::vector<uint8_t> bytes;
+    // Room for the file's present size at once, rather than growing by copies; a file that changes while it is
+    // read is still read to its end.
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size <= maxSize)
+    {
+        bytes.reserve(static_cast<size_t>(size));
+    }
     uint8_t chunk[65536];
     size_t count = 0;
     while ((count = std::fread(chunk, 1, sizeof(chunk), file.get())) > 0)

@@ -41,8 +41,8 @@ void checkChunkLengths(const std::vector<uint8_t>& bytes, const std::string& sou
         {
             if (id == "fmt " || id == "fact" || id == "data")
             {
-                throw lang::Error(lang::cat("Could not read sound ", source, ": the \"", id, "\" chunk of ",
-                                            length, " bytes runs past the end of the file"));
+                throw lang::Error(lang::cat("Could not read sound ", source, ": the \"", id, "\" chunk of ", length,
+                                            " bytes runs past the end of the file"));
             }
             return;
         }
@@ -99,22 +99,20 @@ std::shared_ptr<Sound> Sound::fromWav(const std::vector<uint8_t>& bytes, const s
         // SDL converts no empty buffer: an empty data chunk is a sound of no length.
         return std::make_shared<Sound>(std::make_shared<std::vector<float>>());
     }
-    std::vector<Uint8> buffer(static_cast<size_t>(std::max<uint64_t>(bufferBytes, length)));
-    std::copy_n(wav.data, length, buffer.data());
-    cvt.buf = buffer.data();
+    // SDL converts in place, in a buffer len_mult times the data's length: the samples' own, which end up
+    // holding just the whole stereo frames converted.
+    const size_t bufferFloats = (std::max<uint64_t>(bufferBytes, length) + sizeof(float) - 1) / sizeof(float);
+    auto samples = std::make_shared<std::vector<float>>(bufferFloats);
+    std::memcpy(samples->data(), wav.data, length);
+    cvt.buf = reinterpret_cast<Uint8*>(samples->data());
     cvt.len = static_cast<int>(length);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
     {
         throw lang::Error(lang::cat("Could not convert sound ", source, ": ", SDL_GetError()));
     }
     size_t converted = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
-    // Whole stereo frames only.
-    size_t floats = converted / sizeof(float) / 2 * 2;
-    auto samples = std::make_shared<std::vector<float>>(floats);
-    if (floats > 0)
-    {
-        std::memcpy(samples->data(), buffer.data(), floats * sizeof(float));
-    }
+    samples->resize(converted / sizeof(float) / 2 * 2);
+    samples->shrink_to_fit();
     return std::make_shared<Sound>(std::move(samples));
 }
 
