@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 
 namespace extraSwf::swfDecoder::format
 {
@@ -39,13 +39,13 @@ int32_t sampleVersion(const fs::path& dir)
     }
     std::ifstream in(dir / "src/input.txt");
     std::string line;
-    const std::regex version("# SWF version: 0x([0-9a-fA-F]+)");
-    std::smatch match;
+    const std::string version = "# SWF version: 0x";
     while (std::getline(in, line))
     {
-        if (std::regex_search(line, match, version))
+        const size_t at = line.find(version);
+        if (at != std::string::npos && std::isxdigit(static_cast<unsigned char>(line[at + version.size()])))
         {
-            return std::stoi(match[1].str(), nullptr, 16);
+            return std::stoi(line.substr(at + version.size()), nullptr, 16);
         }
     }
     return 10;
