@@ -38,11 +38,12 @@ tags, out = sys.argv[1], sys.argv[2]
 for folder, _, files in os.walk(tags):
     if 'input.bytes' not in files:
         continue
-    version = 10
+    # As the samples' test reads them: "# SWF version: 0x24" in the notes, or a folder named "...-swf5".
+    version = 5 if folder.endswith('-swf5') else 10
     note = os.path.join(folder, 'src', 'input.txt')
-    if os.path.exists(note):
-        found = re.search(r'#\s*SWF version\D*(\d+)', open(note, errors='replace').read())
-        version = int(found.group(1)) if found else version
+    if version == 10 and os.path.exists(note):
+        found = re.search(r'# SWF version: 0x([0-9a-fA-F]+)', open(note, errors='replace').read())
+        version = int(found.group(1), 16) if found else version
     body = open(os.path.join(folder, 'input.bytes'), 'rb').read() + b'\0\0'
     rest = b'\0' + struct.pack('<HH', 24 << 8, 1) + body
     movie = b'FWS' + bytes([version]) + struct.pack('<I', 8 + len(rest)) + rest
