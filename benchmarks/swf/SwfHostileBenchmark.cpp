@@ -4,9 +4,11 @@
 // every shape's mesh (no shape callback, as the bake does), the settings are the level's (optimize 2.0, scale 0.1). The
 // bake movies are uploaded and baked on a headless GPU (SDL's offscreen driver), the context's own memory included.
 //
-// The clip movies (cycles of placements, long chains of clips, clips that double at each level) are played instead:
-// loaded through SwfLoader as the game loads a movie, their main timeline and every symbol made as clips, stepped
-// through 300 frames and drawn on the headless GPU; time and peak memory are those of the whole, from the load on.
+// The clip movies (cycles of placements, long chains of clips, clips that double at each level, clips that hold many
+// children) are played instead: loaded through SwfLoader as the game loads a movie, their main timeline and every
+// symbol made as clips, stepped through 300 frames and drawn on the headless GPU; time and peak memory are those of
+// the whole, from the load on, with the milliseconds of one frame's update and draw. Then every clip's area and that
+// of its last child are measured 300 times, as the game measures its markers, and timed apart.
 //
 // Usage: bench_swf_hostile [part of a name]   (only the movies whose name holds it)
 //        bench_swf_hostile --write <folder>     (writes the movies there, as seeds for the fuzzer)
@@ -574,6 +576,67 @@ void addClipMovies(std::vector<Hostile>& movies)
     }
 }
 
+// Empty clip 1 placed at depths 1 to count.
+Bytes emptyClipsAtDepths(int32_t count)
+{
+    Bytes placed;
+    for (int32_t depth = 1; depth <= count; ++depth)
+    {
+        append(placed, swftest::placeObject2(depth, 1, std::nullopt));
+    }
+    return placed;
+}
+
+// Clips that hold many children, in each way a clip comes to: its one frame places them (shown again at every
+// update, as a timeline of one frame loops), a button shows them (made again after every draw), or each frame
+// change replaces them all. The children are empty clips, which draw nothing, so the time is playback's own. The
+// largest of each kind is the most, or near the most, that the import's allowances let through.
+void addManyChildrenMovies(std::vector<Hostile>& movies)
+{
+    using swftest::movie;
+    using swftest::placeObject2;
+    using swftest::showFrame;
+    auto play = [&](const std::string& name, const Bytes& tags) {
+        movies.push_back({name, movie(concat({spriteOf(1, {}), tags}), true), Run::Play});
+    };
+    for (const auto& [count, clips] : {std::pair(1000, "1,000"), std::pair(4000, "4,000"), std::pair(16383, "16,383")})
+    {
+        play(std::string("the main timeline holding ") + clips + " clips",
+             concat({emptyClipsAtDepths(count), showFrame()}));
+        // Made by itself: placed by the main timeline, it would pass the allowance.
+        play(std::string("a clip of one frame holding ") + clips + " clips",
+             concat({spriteOf(2, emptyClipsAtDepths(count)), showFrame()}));
+    }
+    for (const auto& [count, clips] : {std::pair(1000, "1,000"), std::pair(4000, "4,000"), std::pair(8191, "8,191")})
+    {
+        std::vector<swftest::ButtonChar> shown;
+        for (int32_t depth = 1; depth <= count; ++depth)
+        {
+            shown.push_back({0x03, 1, depth}); // up and over
+        }
+        play(std::string("a button showing ") + clips + " clips",
+             concat({swftest::defineButton2(2, shown), placedByMain(2)}));
+    }
+    // Each removal of a clip costs the import a search of the frame's clips: the allowance of display-list work
+    // lets through fewer of them than of instances.
+    for (const auto& [count, clips] : {std::pair(1000, "1,000"), std::pair(4000, "4,000")})
+    {
+        Bytes replaced;
+        for (int32_t depth = count; depth >= 1; --depth)
+        {
+            append(replaced, swftest::removeObject2(depth));
+        }
+        for (int32_t depth = 1; depth <= count; ++depth)
+        {
+            append(replaced, placeObject2(depth, 3, std::nullopt));
+        }
+        play(std::string("a clip replacing ") + clips + " clips at each frame",
+             concat({spriteOf(3, {}),
+                     swftest::defineSprite(2, 2, {emptyClipsAtDepths(count), showFrame(), replaced, showFrame()}),
+                     placedByMain(2)}));
+    }
+}
+
 std::vector<Hostile> hostileMovies()
 {
     using namespace swftest;
@@ -638,6 +701,7 @@ std::vector<Hostile> hostileMovies()
     addMemoryMovies(movies);
     addPieceMovies(movies);
     addClipMovies(movies);
+    addManyChildrenMovies(movies);
     return movies;
 }
 
@@ -656,9 +720,29 @@ double peakMiB()
     return 0.0;
 }
 
+double millisecondsFrom(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end)
+{
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+// The area of everything each clip holds, and that of its last child as the clip places it.
+void measureAreas(const std::vector<std::shared_ptr<extraSwf::display::Sprite>>& clips)
+{
+    for (const auto& clip : clips)
+    {
+        com::helpers::MinMax area;
+        clip->calculateArea(area, false, kha::math::FastMatrix4::identity());
+        if (!clip->children.empty())
+        {
+            clip->children.back()->getArea();
+        }
+    }
+}
+
 // Loads the movie from a file as the game does, makes its main timeline and every symbol as clips on the stage,
-// then updates and draws 300 frames.
-void loadAndPlay(const Bytes& file)
+// then updates and draws 300 frames, and measures the clips' areas 300 times after that. Returns the milliseconds
+// of the frames and of the measures.
+std::pair<double, double> loadAndPlay(const Bytes& file)
 {
     const std::string path = "/tmp/zv-hostile-" + std::to_string(getpid()) + ".swf";
     std::ofstream(path, std::ios::binary)
@@ -671,18 +755,27 @@ void loadAndPlay(const Bytes& file)
     } removal{path};
     extraSwf::SwfLoader("hostile_swf", 2.0, 0.1).load([] {});
     auto layer = std::make_shared<com::gEngine::display::Layer>();
+    std::vector<std::shared_ptr<extraSwf::display::Sprite>> clips;
     for (const auto& [id, symbol] : extraSwf::SwfDB::get_i()->getData("hostile_swf")->sprites)
     {
-        layer->addChild(std::make_shared<extraSwf::display::Sprite>("hostile_swf", id));
+        clips.push_back(std::make_shared<extraSwf::display::Sprite>("hostile_swf", id));
+        layer->addChild(clips.back());
     }
     com::gEngine::GEngine::i->mStage->addChild(layer);
     auto framebuffer = std::make_shared<kha::Framebuffer>(0);
+    const auto played = std::chrono::steady_clock::now();
     for (int32_t frame = 0; frame < 300; ++frame)
     {
         com::gEngine::GEngine::i->mStage->update(1.0 / 60);
         com::gEngine::GEngine::i->draw(framebuffer);
         kha::GpuDevice::i->present();
     }
+    const auto measured = std::chrono::steady_clock::now();
+    for (int32_t measure = 0; measure < 300; ++measure)
+    {
+        measureAreas(clips);
+    }
+    return {millisecondsFrom(played, measured), millisecondsFrom(measured, std::chrono::steady_clock::now())};
 }
 
 void startGpu(Run run)
@@ -714,11 +807,12 @@ void importAndReport(const Bytes& file, Run run)
     }
     const auto start = std::chrono::steady_clock::now();
     std::string outcome = run == Run::Play ? "played" : "imported";
+    std::pair<double, double> framesAndMeasures;
     try
     {
         if (run == Run::Play)
         {
-            loadAndPlay(file);
+            framesAndMeasures = loadAndPlay(file);
         }
         else if (run == Run::Bake)
         {
@@ -735,8 +829,14 @@ void importAndReport(const Bytes& file, Run run)
     {
         outcome = std::string("refused: ") + error.what();
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%8.1f ms  peak %6.1f MiB  %s\n", ms, peakMiB(), outcome.c_str());
+    const auto [frames, measures] = framesAndMeasures;
+    const double ms = millisecondsFrom(start, std::chrono::steady_clock::now()) - measures;
+    std::printf("%8.1f ms  peak %6.1f MiB  %s", ms, peakMiB(), outcome.c_str());
+    if (frames > 0.0)
+    {
+        std::printf(": frames %.2f ms each, areas %.2f ms each", frames / 300, measures / 300);
+    }
+    std::printf("\n");
 }
 
 // Runs this benchmark again, as a new program, on the movie fed to it through a pipe: a fork alone would

@@ -8,6 +8,7 @@
 #include "extraSwf/swfDecoder/ClipExpansion.h"
 #include "extraSwf/swfDecoder/SwfImporter.h"
 #include "lang/Error.h"
+#include "Hash.h"
 #include "swf/SwfBytes.h"
 
 #include <bit>
@@ -24,23 +25,7 @@ namespace
 using extraSwf::swfDecoder::ClipExpansion;
 using extraSwf::swfDecoder::ImportBudget;
 using extraSwf::swfDecoder::SwfImporter;
-
-// FNV-1a over 64-bit words.
-class Hash
-{
-public:
-    void add(uint64_t word)
-    {
-        for (int byte = 0; byte < 8; ++byte)
-        {
-            mValue = (mValue ^ ((word >> (8 * byte)) & 0xFF)) * 0x100000001B3ull;
-        }
-    }
-    uint64_t value() const { return mValue; }
-
-private:
-    uint64_t mValue = 0xCBF29CE484222325ull;
-};
+using swfbench::Hash;
 
 uint64_t meshHash(const SwfImporter& importer)
 {

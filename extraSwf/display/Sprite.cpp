@@ -6,12 +6,15 @@
 #include "com/gEngine/painters/PaintMode.h"
 #include "extraSwf/SwfDB.h"
 #include "extraSwf/display/Button.h"
+#include "extraSwf/display/ChildLookup.h"
+#include "extraSwf/display/KeyIndex.h"
 #include "lang/Error.h"
 #include "lang/Text.h"
 #include "lang/Trace.h"
 
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace extraSwf::display
 {
@@ -47,6 +50,11 @@ std::string lowerCase(const std::string& text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return out;
+}
+
+uint64_t depthKey(int32_t depth)
+{
+    return static_cast<uint32_t>(depth);
 }
 
 bool placesClip(const swfDecoder::PlaceDisplay& item)
@@ -144,36 +152,31 @@ void Sprite::update(double dt)
 void Sprite::rebuildChildren()
 {
     const auto& present = currentFrame->currentMovieClips;
-    for (size_t k = children.size(); k-- > 0;)
+    // A child stays when it is the first child at its depth and the frame's first record at that depth places
+    // its symbol; then every record whose symbol and depth no child holds makes one.
+    KeyIndex recordAtDepth(present.size());
+    for (std::size_t k = 0; k < present.size(); ++k)
     {
-        const Sprite& child = *children[k];
-        const swfDecoder::MovieClipProxy* record = nullptr;
-        for (const auto& proxy : present)
-        {
-            if (proxy->depth == child.depth)
-            {
-                record = proxy.get();
-                break;
-            }
-        }
-        bool duplicate = false;
-        for (size_t j = 0; j < k; ++j)
-        {
-            duplicate = duplicate || children[j]->depth == child.depth;
-        }
-        if (!record || record->id != child.baseSprite->id || duplicate)
-        {
-            dropChild(children.begin() + static_cast<std::ptrdiff_t>(k));
-        }
+        recordAtDepth.emplace(depthKey(present[k]->depth), static_cast<int32_t>(k));
     }
+    KeyIndex depthsSeen(children.size());
+    KeyIndex held(children.size() + present.size());
+    int32_t seen = 0;
+    keepChildren(
+        [&](const Sprite& child)
+        {
+            const bool firstAtDepth = depthsSeen.emplace(depthKey(child.depth), seen++).second;
+            const int32_t record = recordAtDepth.find(depthKey(child.depth));
+            if (!firstAtDepth || record < 0 || present[static_cast<std::size_t>(record)]->id != child.baseSprite->id)
+            {
+                return false;
+            }
+            held.emplace(ChildLookup::key(child.baseSprite->id, child.depth), 0);
+            return true;
+        });
     for (const auto& proxy : present)
     {
-        bool found = false;
-        for (const auto& child : children)
-        {
-            found = found || (child->depth == proxy->depth && child->baseSprite->id == proxy->id);
-        }
-        if (!found)
+        if (held.emplace(ChildLookup::key(proxy->id, proxy->depth), 0).second)
         {
             addChild(*proxy);
         }
@@ -182,16 +185,32 @@ void Sprite::rebuildChildren()
 
 void Sprite::applyFrameChanges()
 {
-    for (const auto& removed : currentFrame->movieclipRemove)
+    const auto& removed = currentFrame->movieclipRemove;
+    if (!removed.empty())
     {
-        for (auto it = children.begin(); it != children.end(); ++it)
+        // Each removal takes the first child left at its depth: of a depth, the first so many children go.
+        KeyIndex depthOf(removed.size());
+        std::vector<std::size_t> removals;
+        for (const auto& record : removed)
         {
-            if ((*it)->depth == removed->depth)
+            const auto [at, added] = depthOf.emplace(depthKey(record->depth), static_cast<int32_t>(removals.size()));
+            if (added)
             {
-                dropChild(it);
-                break;
+                removals.push_back(0);
             }
+            ++removals[static_cast<std::size_t>(at)];
         }
+        keepChildren(
+            [&](const Sprite& child)
+            {
+                const int32_t at = depthOf.find(depthKey(child.depth));
+                if (at < 0 || removals[static_cast<std::size_t>(at)] == 0)
+                {
+                    return true;
+                }
+                --removals[static_cast<std::size_t>(at)];
+                return false;
+            });
     }
     for (const auto& added : currentFrame->movieclipAdded)
     {
@@ -199,11 +218,24 @@ void Sprite::applyFrameChanges()
     }
 }
 
-void Sprite::dropChild(std::vector<std::shared_ptr<Sprite>>::iterator child)
+template <class Keep> void Sprite::keepChildren(Keep keep)
 {
-    // The game may still hold the child; it then measures as a clip without a parent clip.
-    (*child)->moviClipParent = nullptr;
-    children.erase(child);
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < children.size(); ++k)
+    {
+        if (!keep(std::as_const(*children[k])))
+        {
+            // The game may still hold the child; it then measures as a clip without a parent clip.
+            children[k]->moviClipParent = nullptr;
+            continue;
+        }
+        if (kept != k)
+        {
+            children[kept] = std::move(children[k]);
+        }
+        ++kept;
+    }
+    children.resize(kept);
 }
 
 void Sprite::addChild(const swfDecoder::MovieClipProxy& proxy)
@@ -255,20 +287,22 @@ void Sprite::render(com::gEngine::painters::PaintMode& paintMode, const FastMatr
 
 void Sprite::renderSprite(com::gEngine::painters::PaintMode& paintMode, const FastMatrix4& transform, bool asIs)
 {
-    // Held: a button's callback may change this clip while it draws.
+    // Held, with the children it places: a button's callback may change this clip while it draws.
     const std::shared_ptr<swfDecoder::Frame> frame = currentFrame;
     if (!frame || frame->shapeProxys.empty())
     {
         return;
     }
     minMax.reset();
+    ChildLookup drawn(children);
+    const FastMatrix4 inside = clipMatrix(transform);
     for (size_t k = 0; k < frame->shapeProxys.size(); ++k)
     {
         const swfDecoder::PlaceDisplay& item = *frame->shapeProxys[k];
-        const FastMatrix4 m = itemMatrix(transform, item, asIs);
+        const FastMatrix4 m = asIs ? transform : itemMatrix(inside, item);
         if (placesClip(item))
         {
-            if (const std::shared_ptr<Sprite> child = childFor(item))
+            if (const std::shared_ptr<Sprite> child = drawn.find(item.id, item.depth))
             {
                 child->blend = blendMode(item.blendMode);
                 child->render(paintMode, m);
@@ -335,29 +369,18 @@ FastMatrix4 Sprite::placementMatrix(const swfDecoder::PlaceDisplay& item, float 
     return p;
 }
 
-FastMatrix4 Sprite::itemMatrix(const FastMatrix4& transform, const swfDecoder::PlaceDisplay& item, bool asIs) const
+FastMatrix4 Sprite::clipMatrix(const FastMatrix4& transform) const
 {
-    if (asIs)
-    {
-        return transform;
-    }
     const auto c = static_cast<float>(cosAngle);
     const auto s = static_cast<float>(sinAngle);
     // T(x, y) × R × S(scaleX, scaleY) in one matrix.
     const FastMatrix4 local(scaleX * c, -scaleY * s, 0, x, scaleX * s, scaleY * c, 0, y, 0, 0, 1, 0, 0, 0, 0, 1);
-    return transform.multmat(local).multmat(placementMatrix(item, offsetX, offsetY));
+    return transform.multmat(local);
 }
 
-std::shared_ptr<Sprite> Sprite::childFor(const swfDecoder::PlaceDisplay& item) const
+FastMatrix4 Sprite::itemMatrix(const FastMatrix4& inside, const swfDecoder::PlaceDisplay& item) const
 {
-    for (const auto& child : children)
-    {
-        if (child->baseSprite->id == item.id && child->depth == item.depth)
-        {
-            return child;
-        }
-    }
-    return nullptr;
+    return inside.multmat(placementMatrix(item, offsetX, offsetY));
 }
 
 void Sprite::getDrawArea(com::helpers::MinMax& area)
@@ -382,20 +405,33 @@ com::helpers::MinMax Sprite::calculateAreaChild(const Sprite& child)
     {
         return area;
     }
+    // The items of the child's symbol and depth place the first child of that pair, which may be another.
+    const std::shared_ptr<Sprite> placed = firstChildOf(child.baseSprite->id, child.depth);
+    if (placed.get() != &child)
+    {
+        return area;
+    }
     for (const auto& item : frame->shapeProxys)
     {
-        if (!placesClip(*item))
+        if (placesClip(*item) && item->id == child.baseSprite->id && item->depth == child.depth)
         {
-            continue;
-        }
-        const std::shared_ptr<Sprite> found = childFor(*item);
-        if (found.get() == &child)
-        {
-            found->calculateArea(area, true, itemMatrix(FastMatrix4::identity(), *item, false));
+            placed->calculateArea(area, true, itemMatrix(clipMatrix(FastMatrix4::identity()), *item));
             return area;
         }
     }
     return area;
+}
+
+std::shared_ptr<Sprite> Sprite::firstChildOf(int32_t symbol, int32_t atDepth) const
+{
+    for (const auto& child : children)
+    {
+        if (child->baseSprite->id == symbol && child->depth == atDepth)
+        {
+            return child;
+        }
+    }
+    return nullptr;
 }
 
 void Sprite::calculateArea(com::helpers::MinMax& area, bool asIs, const FastMatrix4& transform)
@@ -406,12 +442,14 @@ void Sprite::calculateArea(com::helpers::MinMax& area, bool asIs, const FastMatr
     {
         return;
     }
+    ChildLookup measured(children);
+    const FastMatrix4 inside = clipMatrix(transform);
     for (const auto& item : frame->shapeProxys)
     {
-        const FastMatrix4 m = itemMatrix(transform, *item, asIs);
+        const FastMatrix4 m = asIs ? transform : itemMatrix(inside, *item);
         if (placesClip(*item))
         {
-            if (const std::shared_ptr<Sprite> child = childFor(*item))
+            if (const std::shared_ptr<Sprite> child = measured.find(item->id, item->depth))
             {
                 child->blend = blendMode(item->blendMode);
                 child->calculateArea(area, true, m);

@@ -35,6 +35,10 @@ namespace extraSwf::display
 // with the same symbol together with their timeline position; an ordinary frame change applies the frame's
 // removals and additions. Each placed shape is one draw through the shared SWF painters.
 //
+// Every step matches children to records and items through tables keyed by depth, or by symbol and depth, so a
+// step costs time linear in the children and the records or items it handles, whatever their number: of a
+// depth, or of a symbol and depth, the first record and the first child are the ones matched.
+//
 // Matrices are column-vector 4×4 products: T translation, R the rotation (cosAngle, sinAngle), S scale.
 // An item placed by the clip is drawn with transform × T(x, y) × R × S(scaleX, scaleY) × P, P being the
 // item's SWF matrix moved by (offsetX, offsetY).
@@ -101,21 +105,23 @@ public:
     void setInstaceInfo(const swfDecoder::MovieClipProxy& proxy);
 
 protected:
-    // The matrix of a placed item under transform (see the class comment).
-    kha::math::FastMatrix4 itemMatrix(const kha::math::FastMatrix4& transform, const swfDecoder::PlaceDisplay& item,
-                                      bool asIs) const;
+    // transform × T(x, y) × R × S(scaleX, scaleY): the matrix the clip places its items in.
+    kha::math::FastMatrix4 clipMatrix(const kha::math::FastMatrix4& transform) const;
+    // The matrix of a placed item: inside (clipMatrix of the transform) × P.
+    kha::math::FastMatrix4 itemMatrix(const kha::math::FastMatrix4& inside, const swfDecoder::PlaceDisplay& item) const;
     // P: the item's SWF matrix with its translation in pixels plus (offsetX, offsetY).
     static kha::math::FastMatrix4 placementMatrix(const swfDecoder::PlaceDisplay& item, float offX, float offY);
 
 private:
     static void initPainters();
-    // The first child matching the item's symbol and depth, or null.
-    std::shared_ptr<Sprite> childFor(const swfDecoder::PlaceDisplay& item) const;
+    // The first child of the symbol at the depth, or null.
+    std::shared_ptr<Sprite> firstChildOf(int32_t symbol, int32_t atDepth) const;
     void rebuildChildren();
     void applyFrameChanges();
     void addChild(const swfDecoder::MovieClipProxy& proxy);
-    // Erases the child from children and unlinks it from this clip.
-    void dropChild(std::vector<std::shared_ptr<Sprite>>::iterator child);
+    // Keeps, in their order, the children that keep (asked once for each, first to last) accepts; the others
+    // are dropped and unlinked from this clip.
+    template <class Keep> void keepChildren(Keep keep);
     void shapeBounds(const ShapeDrawInfo& shape);
 };
 

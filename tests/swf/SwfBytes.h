@@ -226,7 +226,7 @@ struct ButtonChar
     int depth;
 };
 
-inline Bytes defineButton2(int id, std::initializer_list<ButtonChar> records)
+inline Bytes defineButton2(int id, const std::vector<ButtonChar>& records)
 {
     BitWriter w;
     w.u16(static_cast<uint32_t>(id)).u8(0).u16(0);

@@ -1,5 +1,6 @@
 #include "swf/SwfGpuFixture.h"
 
+#include "extraSwf/display/ChildLookup.h"
 #include "extraSwf/swfDecoder/ClipExpansion.h"
 #include "extraSwf/swfDecoder/SwfImporter.h"
 #include "kit/Errors.h"
@@ -453,4 +454,181 @@ TEST_F(SpritePlayback, TheImportCountsWhatMakingAClipAndPlayingItOnceThroughBuil
         EXPECT_EQ(id == 5 ? 37 : 76, made) << "8 squares and 15 clips of 37 instances, made once or twice";
         EXPECT_EQ(made, extraSwf::swfDecoder::ClipExpansion(importer).instancesOf(id));
     }
+}
+
+namespace
+{
+
+constexpr int32_t kDot = 20;
+constexpr int32_t kRing = 21;
+
+// The main timeline places a dot at each depth from 1 to count, 10 pixels apart; frame 1 replaces the dots at the
+// odd depths by rings, frame 2 changes nothing, and the loop back to frame 0 brings the dots back.
+Movie rows(int32_t count)
+{
+    Movie movie;
+    movie.setFrameRate(30);
+    movie.defineShape(1, rectShape(0, 0, 5, 5, rgba(255, 0, 0)));
+    Timeline mark;
+    mark.place(1, 1, Matrix::translate(0, 0)).showFrame();
+    movie.defineSprite(kDot, mark);
+    movie.defineSprite(kRing, mark);
+    for (int32_t depth = 1; depth <= count; ++depth)
+    {
+        movie.main().place(depth, kDot, Matrix::translate(10.0 * depth, 0));
+    }
+    movie.main().showFrame();
+    for (int32_t depth = 1; depth <= count; depth += 2)
+    {
+        movie.main().remove(depth).place(depth, kRing, Matrix::translate(10.0 * depth, 0));
+    }
+    movie.main().showFrame().showFrame();
+    return movie;
+}
+
+// Each child as symbol@depth, in the order of children.
+std::vector<std::string> layout(const Sprite& clip)
+{
+    std::vector<std::string> out;
+    for (const auto& child : clip.children)
+    {
+        out.push_back((child->baseSprite->id == kDot ? "dot@" : "ring@") + std::to_string(child->depth));
+    }
+    return out;
+}
+
+// The children of depths from first to count in steps of 2.
+std::vector<std::string> every2(const std::string& symbol, int32_t first, int32_t count)
+{
+    std::vector<std::string> out;
+    for (int32_t depth = first; depth <= count; depth += 2)
+    {
+        out.push_back(symbol + "@" + std::to_string(depth));
+    }
+    return out;
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+bool unplaced(const com::helpers::MinMax& area)
+{
+    return std::isinf(area.min.x) && area.min.x > 0;
+}
+
+std::shared_ptr<Sprite> extraDotAt(Sprite& parent, int32_t depth)
+{
+    auto extra = std::make_shared<Sprite>(parent.name, kDot);
+    extra->setInstaceInfo(extraSwf::swfDecoder::MovieClipProxy(kDot, depth, std::nullopt, PlaceType::Sprite));
+    extra->moviClipParent = &parent;
+    return extra;
+}
+
+// Below and above the number of children from which a clip looks them up in a table.
+constexpr int32_t kChildCounts[] = {5, 40};
+
+} // namespace
+
+TEST_F(SpritePlayback, ManyChildrenAreKeptReplacedDrawnAndMeasuredByDepthAndSymbol)
+{
+    for (const int32_t count : kChildCounts)
+    {
+        SCOPED_TRACE(count);
+        load("rows", rows(count));
+        auto clip = show("rows");
+        ASSERT_EQ(static_cast<size_t>(count), clip->children.size());
+        std::vector<std::shared_ptr<Sprite>> evens;
+        for (const auto& child : clip->children)
+        {
+            if (child->depth % 2 == 0)
+            {
+                evens.push_back(child);
+            }
+        }
+        const auto keptEvens = [&] { return std::equal(evens.begin(), evens.end(), clip->children.begin()); };
+        const struct
+        {
+            const char* step;
+            std::vector<std::string> children;
+        } steps[] = {
+            {"frame 1 removes the odd dots, then adds rings",
+             joined(every2("dot", 2, count), every2("ring", 1, count))},
+            {"frame 2 changes nothing", joined(every2("dot", 2, count), every2("ring", 1, count))},
+            {"the loop drops the rings, keeps the even dots and makes the odd ones anew",
+             joined(every2("dot", 2, count), every2("dot", 1, count))},
+        };
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE(step.step);
+            clip->update(1.0 / 30);
+            EXPECT_EQ(step.children, layout(*clip));
+            EXPECT_TRUE(keptEvens()) << "the even dots keep their instances, first in the order";
+            EXPECT_EQ(count, renderStage()) << "one draw a child";
+            for (const auto& child : clip->children)
+            {
+                const auto area = child->getArea();
+                EXPECT_FLOAT_EQ(10.0f * static_cast<float>(child->depth), area.min.x) << child->depth;
+                EXPECT_FLOAT_EQ(area.min.x, child->minMax.min.x) << "drawn where it measures";
+            }
+        }
+        clip->removeFromParent();
+        SwfDB::get_i()->clear();
+    }
+}
+
+TEST_F(SpritePlayback, OfChildrenSharingADepthTheFirstIsDrawnMeasuredRemovedAndKept)
+{
+    for (const int32_t count : kChildCounts)
+    {
+        SCOPED_TRACE(count);
+        load("rows", rows(count));
+        auto clip = show("rows");
+        const auto first = clip->children[0];
+        const auto second = extraDotAt(*clip, 1);
+        clip->children.push_back(second);
+        EXPECT_EQ(count, renderStage()) << "the second dot at depth 1 is not drawn";
+        EXPECT_TRUE(std::isinf(second->minMax.min.x));
+        EXPECT_FALSE(unplaced(first->getArea()));
+        EXPECT_TRUE(unplaced(second->getArea())) << "no item places it";
+
+        clip->update(1.0 / 30);
+        EXPECT_EQ(nullptr, first->moviClipParent) << "frame 1's removal at depth 1 takes the first dot there";
+        EXPECT_EQ(joined(joined(every2("dot", 2, count), {"dot@1"}), every2("ring", 1, count)), layout(*clip));
+        EXPECT_EQ(count, renderStage()) << "the second dot is the first at depth 1 now, but frame 1 places a ring";
+
+        clip->update(1.0 / 30);
+        clip->update(1.0 / 30);
+        EXPECT_EQ(joined(joined(every2("dot", 2, count), {"dot@1"}), every2("dot", 3, count)), layout(*clip))
+            << "the loop keeps the first child at depth 1, a dot as frame 0 places, and drops the ring there";
+        EXPECT_EQ(second, clip->getMovieClipAt(count / 2));
+        EXPECT_EQ(count, renderStage());
+        EXPECT_FALSE(unplaced(second->getArea()));
+        clip->removeFromParent();
+        SwfDB::get_i()->clear();
+    }
+}
+
+TEST_F(SpritePlayback, ChildLookupFollowsChildrenThatChangeDuringAPass)
+{
+    load("rows", rows(40));
+    Sprite clip("rows");
+    auto& children = clip.children;
+    extraSwf::display::ChildLookup lookup(children);
+    EXPECT_EQ(children[3], lookup.find(kDot, 4));
+    EXPECT_EQ(nullptr, lookup.find(kRing, 4));
+
+    children[3] = std::make_shared<Sprite>("rows", kRing);
+    children[3]->setInstaceInfo(extraSwf::swfDecoder::MovieClipProxy(kRing, 4, std::nullopt, PlaceType::Sprite));
+    EXPECT_EQ(nullptr, lookup.find(kDot, 4)) << "replaced in place";
+    EXPECT_EQ(children[3], lookup.find(kRing, 4));
+
+    children.erase(children.begin());
+    EXPECT_EQ(nullptr, lookup.find(kDot, 1)) << "removed";
+    EXPECT_EQ(children[0], lookup.find(kDot, 2)) << "moved";
+    children.push_back(extraDotAt(clip, 2));
+    EXPECT_EQ(children[0], lookup.find(kDot, 2)) << "of two, the first";
+    EXPECT_EQ(children[children.size() - 2], lookup.find(kDot, 40));
 }
