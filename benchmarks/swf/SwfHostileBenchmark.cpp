@@ -11,7 +11,8 @@
 // of its last child are measured 300 times, as the game measures its markers, and timed apart.
 //
 // Usage: bench_swf_hostile [part of a name]   (only the movies whose name holds it)
-//        bench_swf_hostile --write <folder>     (writes the movies there, as seeds for the fuzzer)
+//        bench_swf_hostile --write <folder>     (writes the movies there as seeds for the fuzzer, all but the larger
+//                                                clips that hold many children)
 //        bench_swf_hostile --import < movie     (imports one movie, as each fresh process does; --bake bakes it,
 //                                                --play plays it)
 
@@ -276,6 +277,8 @@ struct Hostile
     std::string name;
     Bytes file;
     Run run = Run::Import;
+    // Written as a seed for the fuzzer, which imports and does not play.
+    bool seed = true;
 };
 
 // The bytes of part, times times over.
@@ -596,8 +599,10 @@ void addManyChildrenMovies(std::vector<Hostile>& movies)
     using swftest::movie;
     using swftest::placeObject2;
     using swftest::showFrame;
+    // What they cost is playback's, which the fuzzer does not reach: only the first, the smallest, is a seed.
+    const std::size_t first = movies.size();
     auto play = [&](const std::string& name, const Bytes& tags) {
-        movies.push_back({name, movie(concat({spriteOf(1, {}), tags}), true), Run::Play});
+        movies.push_back({name, movie(concat({spriteOf(1, {}), tags}), true), Run::Play, movies.size() == first});
     };
     for (const auto& [count, clips] : {std::pair(1000, "1,000"), std::pair(4000, "4,000"), std::pair(16383, "16,383")})
     {
@@ -885,6 +890,10 @@ void writeAll(const std::filesystem::path& folder)
     int32_t index = 0;
     for (const Hostile& hostile : hostileMovies())
     {
+        if (!hostile.seed)
+        {
+            continue;
+        }
         std::ofstream out(folder / ("hostile-" + std::to_string(++index) + ".swf"), std::ios::binary);
         out.write(reinterpret_cast<const char*>(hostile.file.data()),
                   static_cast<std::streamsize>(hostile.file.size()));
