@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Everything CI runs: installs what is missing, builds and runs every test; builds the suite again with
-# AddressSanitizer and UndefinedBehaviorSanitizer in its own folder and runs it, failing on any finding;
-# then runs each fuzz target for ZV_FUZZ_SECONDS (default 45; 0 skips fuzzing). Headless: GL tests use
-# SDL's offscreen driver, the real-window tests run inside a virtual X server.
+# Everything CI runs: installs what is missing, builds everything (the benchmarks too, without running them) and
+# runs every test; builds the suite again with AddressSanitizer and UndefinedBehaviorSanitizer in its own folder
+# and runs it, failing on any finding; then runs each fuzz target for ZV_FUZZ_SECONDS (default 45; 0 skips
+# fuzzing). Headless: GL tests use SDL's offscreen driver, the real-window tests run inside a virtual X server.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZV_BUILD_DIR:-$root/build}
@@ -21,14 +21,16 @@ step() {
     echo "CI step: $name: $((SECONDS - start)) s"
 }
 
-# Line tables are all the debug information a failing test's backtrace and the sanitizers' reports need. Each
-# build makes only what its suite runs: no benchmarks (fuzzing builds the one that writes its seeds).
-ZV_CMAKE_ARGS="-DZV_BENCHMARKS=OFF -DZV_LINE_TABLES_ONLY=ON" step "build" "$root/scripts/setup.sh" "$build"
+# Line tables are all the debug information a failing test's backtrace and the sanitizers' reports need. The
+# build compiles the benchmarks too, none of which runs here, so that one that stops compiling is seen; the
+# option is given, not left to the cache, which a build folder set up without them would keep.
+ZV_CMAKE_ARGS="-DZV_BENCHMARKS=ON -DZV_LINE_TABLES_ONLY=ON" step "build" "$root/scripts/setup.sh" "$build"
 step "suite" run_suite "$build"
 
 sanitized=${ZV_SANITIZE_BUILD_DIR:-$build-sanitize}
 # A sanitized process costs about a second to start and end (the GL driver, the shadow memory, the leak check at
 # exit), more than most tests take: each test executable's tests share one process there, the longest each alone.
+# It makes only what its suite runs: no benchmarks.
 ZV_CMAKE_ARGS="-DZV_SANITIZE=ON -DZV_TESTS_SHARE_PROCESS=ON -DZV_BENCHMARKS=OFF -DZV_LINE_TABLES_ONLY=ON" \
     step "sanitized build" "$root/scripts/setup.sh" "$sanitized"
 # Mesa's own leaks are suppressed by name (scripts/lsan.supp); any other finding fails its test. Mesa unloads

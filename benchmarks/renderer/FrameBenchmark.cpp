@@ -1,7 +1,7 @@
 // Draws frames of 2,000 textured quads in 20 layers through the real renderer (headless GL, software
 // rendering under SDL_VIDEODRIVER=offscreen) and prints the median CPU time per frame and the draw calls.
 //
-// Usage: benchmark_renderer_frame [frames]   (default 200)
+// Usage: bench_renderer_frame [frames]   (default 200)
 
 #include "RendererBench.h"
 #include "com/gEngine/AnimationData.h"

@@ -3,7 +3,7 @@
 // (headless GL, software rendering under SDL_VIDEODRIVER=offscreen), and prints the median CPU time per
 // frame and the draw calls per frame.
 //
-// Usage: benchmark_renderer_sprites [ticks]   (default 600)
+// Usage: bench_renderer_sprites [ticks]   (default 600)
 
 #include "RendererBench.h"
 #include "com/gEngine/AnimationData.h"

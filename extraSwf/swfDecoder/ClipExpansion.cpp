@@ -89,7 +89,11 @@ void ClipExpansion::countTimeline(const Sprite& timeline, Count& count)
     int32_t deepestChild = 0;
     int64_t largestSize = 0;
     int64_t largestFrame = 0;
-    int64_t playedAdditions = 0;
+    // Made anew as the clip plays: each later frame's additions, then the children of frame 0 that the loop back to
+    // it does not keep. A button switching between its first two frames makes no more: frame 1's new children are
+    // its additions, and a child of frame 0 that frame 1 drops is either an addition of a later frame or missing
+    // from the last one, so remade by the loop.
+    int64_t remade = 0;
     for (std::size_t f = 0; f < timeline.frames.size(); ++f)
     {
         const Frame& frame = *timeline.frames[f];
@@ -109,20 +113,14 @@ void ClipExpansion::countTimeline(const Sprite& timeline, Count& count)
         {
             const Count& child = countOf(entry->id);
             deepestChild = std::max(deepestChild, child.nesting);
-            add(playedAdditions, f > 0 ? child.size : 0);
+            add(remade, f > 0 ? child.size : 0);
         }
         largestSize = std::max(largestSize, size);
         largestFrame = std::max(largestFrame, shown);
     }
-    int64_t remade = 0;
     if (!timeline.frames.empty())
     {
-        const Frame& first = *timeline.frames.front();
-        add(playedAdditions, madeAnew(*timeline.frames.back(), first));
-        const int64_t switched = timeline.frames.size() > 1
-                                     ? madeAnew(first, *timeline.frames[1]) + madeAnew(*timeline.frames[1], first)
-                                     : 0;
-        remade = std::max(playedAdditions, switched);
+        add(remade, madeAnew(*timeline.frames.back(), *timeline.frames.front()));
     }
     count.nesting = 1 + deepestChild;
     count.size = 1 + largestSize;

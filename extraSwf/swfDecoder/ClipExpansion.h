@@ -23,8 +23,8 @@ class SwfImporter;
 // A clip's size is the clip itself, the items of its largest frame and the sizes of the child clips there: what
 // making it builds, at its largest. Its expanded instances count its child clips by their own expanded instances
 // instead, and then add the size of every child clip that a change of frame makes anew: a frame's additions as
-// the clip plays, the children of frame 0 that the loop back to it does not keep, or, shown as a button, those
-// that switching between its first two frames does not keep (whichever of the two ways makes more). This bounds
+// the clip plays and the children of frame 0 that the loop back to it does not keep, at least what a button makes
+// switching between its first two frames. This bounds
 // the clips and items that playing the clip holds and makes in one update. Each timeline is counted once, so the
 // work is linear in the timelines and the child-clip entries of their frames. A timeline is found by id as the
 // registry finds it: of two with one id, the later.

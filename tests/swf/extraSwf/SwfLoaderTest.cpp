@@ -200,8 +200,8 @@ Bytes doubling(int32_t levels)
     return concat({out, placedByMain(levels + 2)});
 }
 
-// Clips 2 to levels + 1 each placing the one before, clip 1 a sprite of one square.
-Bytes chain(int32_t levels)
+// Shape 1 a square, clips 2 to levels + 1 each placing the one before, each defined after the one it places.
+Bytes clipsInChain(int32_t levels)
 {
     using namespace swftest;
     Bytes out = concat({defineRectShape(1, 0, 0, 100, 100)});
@@ -210,7 +210,13 @@ Bytes chain(int32_t levels)
         const Bytes sprite = spriteOf(id, {placeObject2(1, id - 1, std::nullopt)});
         out.insert(out.end(), sprite.begin(), sprite.end());
     }
-    return concat({out, placedByMain(levels + 1)});
+    return out;
+}
+
+// The chain placed by the main timeline, which is counted first: counting walks the chain from its outermost clip.
+Bytes chain(int32_t levels)
+{
+    return swftest::concat({clipsInChain(levels), placedByMain(levels + 1)});
 }
 
 Bytes shapeTag(const authoring::Shape& shape)
@@ -393,6 +399,12 @@ std::vector<Unplayable> unplayables()
          "clip 1 contains itself: clip 1 > clip 3 > clip 1"},
         {"clips nested one deeper than the bound", chain(bound),
          lang::cat("the main timeline holds clips nested more than ", bound, " deep")},
+        // Counting stops at the bound on its way down, the rest kept off the stack: the outermost is named.
+        {"clips nested far deeper than the bound", chain(2 * bound),
+         lang::cat("the main timeline holds clips nested more than ", bound, " deep")},
+        // Each clip is counted before the one that places it, so the path of clips being counted stays short.
+        {"clips nested one deeper than the bound, none placed", clipsInChain(bound + 1),
+         lang::cat("clip ", bound + 2, " holds clips nested more than ", bound, " deep")},
         {"clips nested as deep as the bound", chain(bound - 1), "no error"},
     };
 }

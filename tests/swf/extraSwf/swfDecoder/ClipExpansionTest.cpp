@@ -56,6 +56,11 @@ std::vector<ExpansionCase> cases()
         // Largest frame 1 + 3; the second frame makes clip 4 (3), the loop back to the first clip 1 (2).
         {"a main timeline that changes its child and loops",
          concat({library(), placed(1, 1), showFrame(), removeObject2(1), placed(1, 4), showFrame()}), 2, 10},
+        // Largest frame 1 + 3; frame 1 keeps clip 4, the last frame drops it, the loop back makes it anew (3).
+        {"a clip that drops its first frame's child in its third",
+         concat(
+             {library(), defineSprite(3, 3, {placed(1, 4), showFrame(), showFrame(), removeObject2(1), showFrame()})}),
+         2, 8},
         // A button switching between up (clip 1) and over (clip 4) makes each anew: as the two frames above.
         {"a button of two states", concat({library(), defineButton2(5, {{0x01, 1, 1}, {0x02, 4, 1}})}), 2, 10},
         // Playback finds the later of two timelines with one id: the empty one (the first would make 11).
