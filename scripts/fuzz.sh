@@ -26,8 +26,8 @@ echo "fuzz targets built in $((SECONDS - start)) s"
 # curves, zigzag arcs, crossing edges, runs of a fill to join, meanders, grids of crossing lines, long walks with
 # no fill; records, styles, labels and names that unpack into much memory, modifies at empty depths, huge
 # buttons, bakes of many instances and of many empty pieces, style groups after one of many styles, clips that
-# contain themselves, long chains of clips and clips that double at each level), and every single-tag sample
-# wrapped into a one-frame movie of its version.
+# contain themselves, long chains of clips, clips that double at each level and a main timeline that holds a
+# thousand clips), and every single-tag sample wrapped into a one-frame movie of its version.
 seed_swf() {
     find "$samples/movies" -name '*.swf' -exec cp {} "$1" \; 2>/dev/null || true
     cp "$build"/game/*.swf "$1" 2>/dev/null || true

@@ -24,10 +24,11 @@ class SwfImporter;
 // making it builds, at its largest. Its expanded instances count its child clips by their own expanded instances
 // instead, and then add the size of every child clip that a change of frame makes anew: a frame's additions as
 // the clip plays and the children of frame 0 that the loop back to it does not keep, at least what a button makes
-// switching between its first two frames. This bounds
-// the clips and items that playing the clip holds and makes in one update. Each timeline is counted once, so the
-// work is linear in the timelines and the child-clip entries of their frames. A timeline is found by id as the
-// registry finds it: of two with one id, the later.
+// switching between its first two frames. This bounds the clips and items that playing the clip holds and makes
+// in one update, and so the work of that update, which is linear in the children and items it handles (a clip
+// matches them by depth through tables). Each timeline is counted once, so the counting itself is linear in the
+// timelines and the child-clip entries of their frames. A timeline is found by id as the registry finds it: of
+// two with one id, the later.
 class ClipExpansion
 {
 public:
