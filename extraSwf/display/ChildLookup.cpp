@@ -24,7 +24,7 @@ void ChildLookup::index()
 {
     mIndexedData = mChildren.data();
     mIndexedSize = mChildren.size();
-    mFirst = KeyIndex(mIndexedSize > kSearched ? mIndexedSize : 0);
+    mFirst.reset(mIndexedSize > kSearched ? mIndexedSize : 0);
     if (mIndexedSize <= kSearched)
     {
         return;

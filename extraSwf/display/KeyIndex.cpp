@@ -6,16 +6,48 @@
 namespace extraSwf::display
 {
 
+namespace
+{
+
+// The tables of finished indexes, for the next ones: as many as passes over a frame use at once, nested a few
+// deep.
+constexpr std::size_t kSpareTables = 4;
+thread_local std::vector<std::vector<KeyIndex::Slot>> spareTables;
+
+} // namespace
+
 KeyIndex::KeyIndex(std::size_t capacity)
 {
+    reset(capacity);
+}
+
+KeyIndex::~KeyIndex()
+{
+    if (mSlots.capacity() > 0 && spareTables.size() < kSpareTables)
+    {
+        spareTables.push_back(std::move(mSlots));
+    }
+}
+
+void KeyIndex::reset(std::size_t capacity)
+{
+    mHeld = 0;
     if (capacity == 0)
     {
+        mSlots.clear();
         return;
     }
     // At most half full, so that a probe meets a free slot within a few steps.
     const std::size_t size = std::bit_ceil(2 * capacity);
-    mSlots.resize(size);
-    mMask = size - 1;
+    if (mSlots.capacity() < size && !spareTables.empty())
+    {
+        std::swap(mSlots, spareTables.back());
+        if (spareTables.back().capacity() == 0)
+        {
+            spareTables.pop_back();
+        }
+    }
+    mSlots.assign(size, Slot{});
     mShift = 64 - std::countr_zero(size);
 }
 
@@ -29,7 +61,8 @@ std::pair<int32_t, bool> KeyIndex::emplace(uint64_t key, int32_t index)
 {
     // A free slot is left for every probe to end on.
     assert(index >= 0 && mHeld + 1 < mSlots.size());
-    for (std::size_t slot = slotOf(key);; slot = (slot + 1) & mMask)
+    const std::size_t mask = mSlots.size() - 1;
+    for (std::size_t slot = slotOf(key);; slot = (slot + 1) & mask)
     {
         Slot& entry = mSlots[slot];
         if (entry.index < 0)
@@ -51,7 +84,8 @@ int32_t KeyIndex::find(uint64_t key) const
     {
         return -1;
     }
-    for (std::size_t slot = slotOf(key);; slot = (slot + 1) & mMask)
+    const std::size_t mask = mSlots.size() - 1;
+    for (std::size_t slot = slotOf(key);; slot = (slot + 1) & mask)
     {
         const Slot& entry = mSlots[slot];
         if (entry.index < 0 || entry.key == key)

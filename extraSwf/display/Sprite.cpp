@@ -152,33 +152,43 @@ void Sprite::update(double dt)
 void Sprite::rebuildChildren()
 {
     const auto& present = currentFrame->currentMovieClips;
-    // A child stays when it is the first child at its depth and the frame's first record at that depth places
-    // its symbol; then every record whose symbol and depth no child holds makes one.
-    KeyIndex recordAtDepth(present.size());
+    // A child stays when it is the first child at its depth and the frame's first record at that depth places its
+    // symbol; then every record whose symbol and depth no child holds makes one.
+    KeyIndex firstAtDepth(present.size());
+    bool depthsRepeat = false;
     for (std::size_t k = 0; k < present.size(); ++k)
     {
-        recordAtDepth.emplace(depthKey(present[k]->depth), static_cast<int32_t>(k));
+        depthsRepeat =
+            !firstAtDepth.emplace(depthKey(present[k]->depth), static_cast<int32_t>(k)).second || depthsRepeat;
     }
-    KeyIndex depthsSeen(children.size());
-    KeyIndex held(children.size() + present.size());
-    int32_t seen = 0;
+    // Of each first record: whether a child at its depth has been met, and whether that child stays.
+    std::vector<uint8_t> met(present.size(), 0);
+    std::vector<uint8_t> held(present.size(), 0);
     keepChildren(
         [&](const Sprite& child)
         {
-            const bool firstAtDepth = depthsSeen.emplace(depthKey(child.depth), seen++).second;
-            const int32_t record = recordAtDepth.find(depthKey(child.depth));
-            if (!firstAtDepth || record < 0 || present[static_cast<std::size_t>(record)]->id != child.baseSprite->id)
+            const int32_t first = firstAtDepth.find(depthKey(child.depth));
+            if (first < 0 || met[static_cast<std::size_t>(first)])
             {
                 return false;
             }
-            held.emplace(ChildLookup::key(child.baseSprite->id, child.depth), 0);
-            return true;
+            met[static_cast<std::size_t>(first)] = 1;
+            held[static_cast<std::size_t>(first)] =
+                present[static_cast<std::size_t>(first)]->id == child.baseSprite->id;
+            return held[static_cast<std::size_t>(first)] != 0;
         });
-    for (const auto& proxy : present)
+    // A later record at a depth adds a child of another symbol there, once for each symbol.
+    KeyIndex laterPairs(depthsRepeat ? present.size() : 0);
+    for (std::size_t k = 0; k < present.size(); ++k)
     {
-        if (held.emplace(ChildLookup::key(proxy->id, proxy->depth), 0).second)
+        const swfDecoder::MovieClipProxy& record = *present[k];
+        const auto first = static_cast<std::size_t>(firstAtDepth.find(depthKey(record.depth)));
+        const bool holds = first == k ? held[k] != 0
+                                      : record.id == present[first]->id ||
+                                            !laterPairs.emplace(ChildLookup::key(record.id, record.depth), 0).second;
+        if (!holds)
         {
-            addChild(*proxy);
+            addChild(record);
         }
     }
 }

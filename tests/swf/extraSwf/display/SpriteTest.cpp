@@ -632,3 +632,35 @@ TEST_F(SpritePlayback, ChildLookupFollowsChildrenThatChangeDuringAPass)
     EXPECT_EQ(children[0], lookup.find(kDot, 2)) << "of two, the first";
     EXPECT_EQ(children[children.size() - 2], lookup.find(kDot, 40));
 }
+
+TEST_F(SpritePlayback, RecordsSharingADepthAddAChildForEachOtherSymbolAtEveryJump)
+{
+    for (const int32_t count : kChildCounts)
+    {
+        SCOPED_TRACE(count);
+        load("rows", rows(count));
+        Sprite clip("rows");
+        const auto dots = clip.children;
+        const auto dotsLayout = layout(clip);
+        // Frame 0 lists a ring at depth 2 twice after the dot there, and the dot at depth 3 again.
+        auto& records = clip.baseSprite->frames[0]->currentMovieClips;
+        for (const auto& [symbol, depth] : {std::pair(kRing, 2), std::pair(kRing, 2), std::pair(kDot, 3)})
+        {
+            records.push_back(
+                std::make_shared<extraSwf::swfDecoder::MovieClipProxy>(symbol, depth, std::nullopt, PlaceType::Sprite));
+        }
+        std::shared_ptr<Sprite> ring;
+        for (int32_t jump = 0; jump < 2; ++jump)
+        {
+            SCOPED_TRACE(jump);
+            clip.timeline.gotoAndPlay(0);
+            clip.update(0);
+            EXPECT_EQ(joined(dotsLayout, {"ring@2"}), layout(clip)) << "one ring, no second dot";
+            EXPECT_TRUE(std::equal(dots.begin(), dots.end(), clip.children.begin())) << "the dots stay";
+            EXPECT_NE(ring, clip.children.back()) << "the ring, second at its depth, is made anew";
+            ring = clip.children.back();
+        }
+        records.resize(records.size() - 3);
+        SwfDB::get_i()->clear();
+    }
+}
