@@ -167,15 +167,15 @@ void Sprite::rebuildChildren()
     keepChildren(
         [&](const Sprite& child)
         {
-            const int32_t first = firstAtDepth.find(depthKey(child.depth));
-            if (first < 0 || met[static_cast<std::size_t>(first)])
+            const int32_t at = firstAtDepth.find(depthKey(child.depth));
+            const auto first = static_cast<std::size_t>(at);
+            if (at < 0 || met[first])
             {
                 return false;
             }
-            met[static_cast<std::size_t>(first)] = 1;
-            held[static_cast<std::size_t>(first)] =
-                present[static_cast<std::size_t>(first)]->id == child.baseSprite->id;
-            return held[static_cast<std::size_t>(first)] != 0;
+            met[first] = 1;
+            held[first] = present[first]->id == child.baseSprite->id;
+            return held[first] != 0;
         });
     // A later record at a depth adds a child of another symbol there, once for each symbol.
     KeyIndex laterPairs(depthsRepeat ? present.size() : 0);
