@@ -14,7 +14,8 @@ class Sprite;
 // Finds a clip's children by symbol and depth for one pass over its frame, in time linear in the children and
 // the items: of several children with one symbol and depth, the first, as a search through the children in
 // their order finds it. It reads the clip's live children, which a button's callback may change while the clip
-// draws: children that have grown, shrunk or moved are indexed anew.
+// draws: when they have grown, shrunk or moved, or the child found is no longer of that symbol and depth, they are
+// indexed anew.
 class ChildLookup
 {
 public:
