@@ -43,7 +43,7 @@ std::shared_ptr<Sprite> ChildLookup::find(int32_t symbol, int32_t depth)
     }
     if (mIndexedSize <= kSearched)
     {
-        return search(symbol, depth);
+        return search(mChildren, symbol, depth);
     }
     int32_t k = mFirst.find(key(symbol, depth));
     if (k >= 0 && !holds(*mChildren[static_cast<std::size_t>(k)], symbol, depth))
@@ -55,9 +55,10 @@ std::shared_ptr<Sprite> ChildLookup::find(int32_t symbol, int32_t depth)
     return k < 0 ? nullptr : mChildren[static_cast<std::size_t>(k)];
 }
 
-std::shared_ptr<Sprite> ChildLookup::search(int32_t symbol, int32_t depth) const
+std::shared_ptr<Sprite> ChildLookup::search(const std::vector<std::shared_ptr<Sprite>>& children, int32_t symbol,
+                                            int32_t depth)
 {
-    for (const auto& child : mChildren)
+    for (const auto& child : children)
     {
         if (holds(*child, symbol, depth))
         {

@@ -23,6 +23,9 @@ public:
 
     // The first child of this symbol at this depth, or null.
     std::shared_ptr<Sprite> find(int32_t symbol, int32_t depth);
+    // The same by a search through the children, for a single question.
+    static std::shared_ptr<Sprite> search(const std::vector<std::shared_ptr<Sprite>>& children, int32_t symbol,
+                                          int32_t depth);
     // One key for a symbol and depth pair.
     static uint64_t key(int32_t symbol, int32_t depth);
 
@@ -31,7 +34,6 @@ private:
     static constexpr std::size_t kSearched = 8;
 
     void index();
-    std::shared_ptr<Sprite> search(int32_t symbol, int32_t depth) const;
 
     const std::vector<std::shared_ptr<Sprite>>& mChildren;
     KeyIndex mFirst;

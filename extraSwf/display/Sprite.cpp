@@ -297,7 +297,7 @@ void Sprite::render(com::gEngine::painters::PaintMode& paintMode, const FastMatr
 
 void Sprite::renderSprite(com::gEngine::painters::PaintMode& paintMode, const FastMatrix4& transform, bool asIs)
 {
-    // Held, with the children it places: a button's callback may change this clip while it draws.
+    // Held: a button's callback may change this clip while it draws (the lookup follows its children).
     const std::shared_ptr<swfDecoder::Frame> frame = currentFrame;
     if (!frame || frame->shapeProxys.empty())
     {
@@ -416,7 +416,7 @@ com::helpers::MinMax Sprite::calculateAreaChild(const Sprite& child)
         return area;
     }
     // The items of the child's symbol and depth place the first child of that pair, which may be another.
-    const std::shared_ptr<Sprite> placed = firstChildOf(child.baseSprite->id, child.depth);
+    const std::shared_ptr<Sprite> placed = ChildLookup::search(children, child.baseSprite->id, child.depth);
     if (placed.get() != &child)
     {
         return area;
@@ -430,18 +430,6 @@ com::helpers::MinMax Sprite::calculateAreaChild(const Sprite& child)
         }
     }
     return area;
-}
-
-std::shared_ptr<Sprite> Sprite::firstChildOf(int32_t symbol, int32_t atDepth) const
-{
-    for (const auto& child : children)
-    {
-        if (child->baseSprite->id == symbol && child->depth == atDepth)
-        {
-            return child;
-        }
-    }
-    return nullptr;
 }
 
 void Sprite::calculateArea(com::helpers::MinMax& area, bool asIs, const FastMatrix4& transform)

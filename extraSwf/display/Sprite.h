@@ -114,8 +114,6 @@ protected:
 
 private:
     static void initPainters();
-    // The first child of the symbol at the depth, or null.
-    std::shared_ptr<Sprite> firstChildOf(int32_t symbol, int32_t atDepth) const;
     void rebuildChildren();
     void applyFrameChanges();
     void addChild(const swfDecoder::MovieClipProxy& proxy);
