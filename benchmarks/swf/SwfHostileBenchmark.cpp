@@ -8,7 +8,10 @@
 // children) are played instead: loaded through SwfLoader as the game loads a movie, their main timeline and every
 // symbol made as clips, stepped through 300 frames and drawn on the headless GPU; time and peak memory are those of
 // the whole, from the load on, with the milliseconds of one frame's update and draw. Then every clip's area and that
-// of its last child are measured 300 times, as the game measures its markers, and timed apart.
+// of its last child are measured 300 times, and timed apart; then the area of every child of each clip in turn,
+// as the game measures the markers of a pattern, after an update, 10 times. The clips that hold many children choose
+// their depths in order, crowding the home slots of one fixed hash (the rebuild's of a depth, or the draw's of a
+// symbol and depth), or spread over every depth.
 //
 // Usage: bench_swf_hostile [part of a name]   (only the movies whose name holds it)
 //        bench_swf_hostile --write <folder>     (writes the movies there as seeds for the fuzzer, all but the larger
@@ -31,12 +34,15 @@
 #include "kha/Shaders.h"
 #include "kha/Window.h"
 #include "lang/Error.h"
+#include "lang/Text.h"
 #include "lang/Trace.h"
+#include "swf/ChosenDepths.h"
 #include "swf/SwfBytes.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cmath>
@@ -47,6 +53,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -579,21 +586,68 @@ void addClipMovies(std::vector<Hostile>& movies)
     }
 }
 
-// Empty clip 1 placed at depths 1 to count.
-Bytes emptyClipsAtDepths(int32_t count)
+// Empty clip 1 placed at each of depths.
+Bytes emptyClipsAt(const std::vector<int32_t>& depths)
 {
     Bytes placed;
-    for (int32_t depth = 1; depth <= count; ++depth)
+    for (const int32_t depth : depths)
     {
         append(placed, swftest::placeObject2(depth, 1, std::nullopt));
     }
     return placed;
 }
 
+// The ways a movie may choose the depths of count clips: in order, crowding the home slots of one fixed hash (of a
+// depth alone, or paired with symbol), or spread over all depths.
+struct DepthChoice
+{
+    const char* name;
+    std::function<std::vector<int32_t>(int32_t count, int32_t symbol)> depths;
+};
+
+const DepthChoice kDepthChoices[] = {
+    {"", [](int32_t count, int32_t) { return swftest::depthsInOrder(count); }},
+    {", crowding a hash",
+     [](int32_t count, int32_t symbol) { return swftest::depthsCrowdingFibonacci(count, symbol); }},
+    {", spread", [](int32_t count, int32_t) { return swftest::depthsSpread(count); }},
+};
+
+// Sprites 2 to count + 1, each empty and placed once by the main timeline at a depth of its own: in order, chosen so
+// that the pairs of symbol and depth crowd the home slots of one fixed hash, or spread over all depths.
+void addManySpritesMovies(std::vector<Hostile>& movies, int32_t count, const char* sprites)
+{
+    std::vector<int32_t> symbols(static_cast<std::size_t>(count));
+    std::iota(symbols.begin(), symbols.end(), 2);
+    const std::vector<int32_t> depths[] = {swftest::depthsInOrder(count), swftest::pairDepthsCrowdingFibonacci(symbols),
+                                           swftest::depthsSpread(count)};
+    for (std::size_t way = 0; way < std::size(depths); ++way)
+    {
+        Bytes tags;
+        for (const int32_t symbol : symbols)
+        {
+            append(tags, swftest::defineSprite(symbol, 1, {swftest::showFrame()}));
+        }
+        // Placed in the order of their depths, at the least cost to the import.
+        std::vector<std::pair<int32_t, int32_t>> placed;
+        for (std::size_t k = 0; k < symbols.size(); ++k)
+        {
+            placed.emplace_back(depths[way][k], symbols[k]);
+        }
+        std::sort(placed.begin(), placed.end());
+        for (const auto& [depth, symbol] : placed)
+        {
+            append(tags, swftest::placeObject2(depth, symbol, std::nullopt));
+        }
+        movies.push_back({lang::cat(sprites, " sprites placed once", kDepthChoices[way].name),
+                          swftest::movie(concat({tags, swftest::showFrame()}), true), Run::Play, false});
+    }
+}
+
 // Clips that hold many children, in each way a clip comes to: its one frame places them (shown again at every
 // update, as a timeline of one frame loops), a button shows them (made again after every draw), or each frame
 // change replaces them all. The children are empty clips, which draw nothing, so the time is playback's own. The
-// largest of each kind is the most, or near the most, that the import's allowances let through.
+// largest of each kind is the most, or near the most, that the import's allowances let through. The main timeline
+// and the largest button choose their depths in each way a movie may.
 void addManyChildrenMovies(std::vector<Hostile>& movies)
 {
     using swftest::movie;
@@ -606,21 +660,31 @@ void addManyChildrenMovies(std::vector<Hostile>& movies)
     };
     for (const auto& [count, clips] : {std::pair(1000, "1,000"), std::pair(4000, "4,000"), std::pair(16383, "16,383")})
     {
-        play(std::string("the main timeline holding ") + clips + " clips",
-             concat({emptyClipsAtDepths(count), showFrame()}));
+        for (const DepthChoice& choice : kDepthChoices)
+        {
+            play(lang::cat("the main timeline holding ", clips, " clips", choice.name),
+                 concat({emptyClipsAt(choice.depths(count, -1)), showFrame()}));
+        }
         // Made by itself: placed by the main timeline, it would pass the allowance.
         play(std::string("a clip of one frame holding ") + clips + " clips",
-             concat({spriteOf(2, emptyClipsAtDepths(count)), showFrame()}));
+             concat({spriteOf(2, emptyClipsAt(swftest::depthsInOrder(count))), showFrame()}));
     }
     for (const auto& [count, clips] : {std::pair(1000, "1,000"), std::pair(4000, "4,000"), std::pair(8191, "8,191")})
     {
-        std::vector<swftest::ButtonChar> shown;
-        for (int32_t depth = 1; depth <= count; ++depth)
+        for (const DepthChoice& choice : kDepthChoices)
         {
-            shown.push_back({0x03, 1, depth}); // up and over
+            if (count != 8191 && choice.name[0] != 0)
+            {
+                continue;
+            }
+            std::vector<swftest::ButtonChar> shown;
+            for (const int32_t depth : choice.depths(count, -1))
+            {
+                shown.push_back({0x03, 1, depth}); // up and over
+            }
+            play(lang::cat("a button showing ", clips, " clips", choice.name),
+                 concat({swftest::defineButton2(2, shown), placedByMain(2)}));
         }
-        play(std::string("a button showing ") + clips + " clips",
-             concat({swftest::defineButton2(2, shown), placedByMain(2)}));
     }
     // Each removal of a clip costs the import a search of the frame's clips: the allowance of display-list work
     // lets through fewer of them than of instances.
@@ -637,9 +701,11 @@ void addManyChildrenMovies(std::vector<Hostile>& movies)
         }
         play(std::string("a clip replacing ") + clips + " clips at each frame",
              concat({spriteOf(3, {}),
-                     swftest::defineSprite(2, 2, {emptyClipsAtDepths(count), showFrame(), replaced, showFrame()}),
+                     swftest::defineSprite(
+                         2, 2, {emptyClipsAt(swftest::depthsInOrder(count)), showFrame(), replaced, showFrame()}),
                      placedByMain(2)}));
     }
+    addManySpritesMovies(movies, 4000, "4,000");
 }
 
 std::vector<Hostile> hostileMovies()
@@ -745,9 +811,21 @@ void measureAreas(const std::vector<std::shared_ptr<extraSwf::display::Sprite>>&
 }
 
 // Loads the movie from a file as the game does, makes its main timeline and every symbol as clips on the stage,
-// then updates and draws 300 frames, and measures the clips' areas 300 times after that. Returns the milliseconds
-// of the frames and of the measures.
-std::pair<double, double> loadAndPlay(const Bytes& file)
+// then updates and draws 300 frames, and measures the clips' areas 300 times after that; then, 10 times, updates
+// once more and measures the area of every child of each clip in turn, as the game measures the markers of a
+// pattern.
+struct Played
+{
+    // Milliseconds in all.
+    double frames = 0;
+    double measures = 0;
+    // Milliseconds each time.
+    double areasInTurn = 0;
+    // Milliseconds from the end of the frames on.
+    double afterFrames = 0;
+};
+
+Played loadAndPlay(const Bytes& file)
 {
     const std::string path = "/tmp/zv-hostile-" + std::to_string(getpid()) + ".swf";
     std::ofstream(path, std::ios::binary)
@@ -780,7 +858,23 @@ std::pair<double, double> loadAndPlay(const Bytes& file)
     {
         measureAreas(clips);
     }
-    return {millisecondsFrom(played, measured), millisecondsFrom(measured, std::chrono::steady_clock::now())};
+    Played times{millisecondsFrom(played, measured), millisecondsFrom(measured, std::chrono::steady_clock::now())};
+    constexpr int32_t kRounds = 10;
+    for (int32_t round = 0; round < kRounds; ++round)
+    {
+        com::gEngine::GEngine::i->mStage->update(1.0 / 60);
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& clip : clips)
+        {
+            for (const auto& child : clip->children)
+            {
+                child->getArea();
+            }
+        }
+        times.areasInTurn += millisecondsFrom(start, std::chrono::steady_clock::now()) / kRounds;
+    }
+    times.afterFrames = millisecondsFrom(measured, std::chrono::steady_clock::now());
+    return times;
 }
 
 void startGpu(Run run)
@@ -812,12 +906,12 @@ void importAndReport(const Bytes& file, Run run)
     }
     const auto start = std::chrono::steady_clock::now();
     std::string outcome = run == Run::Play ? "played" : "imported";
-    std::pair<double, double> framesAndMeasures;
+    Played played;
     try
     {
         if (run == Run::Play)
         {
-            framesAndMeasures = loadAndPlay(file);
+            played = loadAndPlay(file);
         }
         else if (run == Run::Bake)
         {
@@ -834,12 +928,12 @@ void importAndReport(const Bytes& file, Run run)
     {
         outcome = std::string("refused: ") + error.what();
     }
-    const auto [frames, measures] = framesAndMeasures;
-    const double ms = millisecondsFrom(start, std::chrono::steady_clock::now()) - measures;
+    const double ms = millisecondsFrom(start, std::chrono::steady_clock::now()) - played.afterFrames;
     std::printf("%8.1f ms  peak %6.1f MiB  %s", ms, peakMiB(), outcome.c_str());
-    if (frames > 0.0)
+    if (played.frames > 0.0)
     {
-        std::printf(": frames %.2f ms each, areas %.2f ms each", frames / 300, measures / 300);
+        std::printf(": frames %.2f ms each, areas %.2f ms each, children's areas in turn %.2f ms", played.frames / 300,
+                    played.measures / 300, played.areasInTurn);
     }
     std::printf("\n");
 }
@@ -925,7 +1019,7 @@ int main(int argc, char** argv)
         {
             continue;
         }
-        std::printf("%-46s %6zu bytes %c", hostile.name.c_str(), hostile.file.size(),
+        std::printf("%-62s %6zu bytes %c", hostile.name.c_str(), hostile.file.size(),
                     hostile.file.at(0) == 'C' ? 'c' : 'u');
         std::fflush(stdout);
         importInFreshProcess(hostile);

@@ -1,6 +1,7 @@
 #include "extraSwf/display/Button.h"
 
 #include "com/framework/utils/Input.h"
+#include "extraSwf/display/ChildLookup.h"
 
 #include <cmath>
 
@@ -44,6 +45,8 @@ void Button::render(com::gEngine::painters::PaintMode& paintMode, const FastMatr
     if (inside && input && input->isMouseReleased() && onMouseClick)
     {
         onMouseClick(*this);
+        // The clips drawing this button may hold other children now.
+        ChildLookup::childrenMayHaveChanged();
     }
 }
 

@@ -1,6 +1,9 @@
 #include "extraSwf/display/ChildLookup.h"
 
+#include "extraSwf/display/KeyIndex.h"
 #include "extraSwf/display/Sprite.h"
+
+#include <cassert>
 
 namespace extraSwf::display
 {
@@ -15,44 +18,109 @@ bool holds(const Sprite& child, int32_t symbol, int32_t depth)
 
 } // namespace
 
-ChildLookup::ChildLookup(const std::vector<std::shared_ptr<Sprite>>& children) : mChildren(children), mFirst(0)
+thread_local uint64_t ChildLookup::sCallbacks = 0;
+
+ChildLookup::ChildLookup(const Sprite& clip, const swfDecoder::Frame& frame) : mClip(clip), mFrame(frame)
 {
-    index();
+    match();
+}
+
+void ChildLookup::match()
+{
+    const auto& children = mClip.children;
+    mMatchedData = children.data();
+    mMatchedSize = children.size();
+    mMatchedChanges = mClip.childrenChanges();
+    mMatchedCallbacks = sCallbacks;
+    mSearched = mMatchedSize <= kSearched;
+    if (!mSearched)
+    {
+        index();
+    }
 }
 
 void ChildLookup::index()
 {
-    mIndexedData = mChildren.data();
-    mIndexedSize = mChildren.size();
-    mFirst.reset(mIndexedSize > kSearched ? mIndexedSize : 0);
-    if (mIndexedSize <= kSearched)
+    const auto& children = mClip.children;
+    const auto& items = mFrame.shapeProxys;
+    mChildOfItem.assign(items.size(), -1);
+    mItemOfChild.assign(mMatchedSize, -1);
+    KeyIndex firstOfPair(mMatchedSize);
+    for (std::size_t k = 0; k < mMatchedSize; ++k)
     {
-        return;
+        firstOfPair.emplace(key(children[k]->baseSprite->id, children[k]->depth), static_cast<int32_t>(k));
     }
-    for (std::size_t k = 0; k < mIndexedSize; ++k)
+    for (std::size_t k = 0; k < items.size(); ++k)
     {
-        mFirst.emplace(key(mChildren[k]->baseSprite->id, mChildren[k]->depth), static_cast<int32_t>(k));
+        if (!items[k]->placesClip())
+        {
+            continue;
+        }
+        const int32_t at = firstOfPair.find(key(items[k]->id, items[k]->depth));
+        mChildOfItem[k] = at;
+        if (at >= 0 && mItemOfChild[static_cast<std::size_t>(at)] < 0)
+        {
+            mItemOfChild[static_cast<std::size_t>(at)] = static_cast<int32_t>(k);
+        }
     }
 }
 
-std::shared_ptr<Sprite> ChildLookup::find(int32_t symbol, int32_t depth)
+bool ChildLookup::current() const
 {
-    if (mChildren.data() != mIndexedData || mChildren.size() != mIndexedSize)
+    return mClip.children.data() == mMatchedData && mClip.children.size() == mMatchedSize &&
+           mClip.childrenChanges() == mMatchedChanges && sCallbacks == mMatchedCallbacks;
+}
+
+std::shared_ptr<Sprite> ChildLookup::find(std::size_t item)
+{
+    assert(item < mFrame.shapeProxys.size());
+    const swfDecoder::PlaceDisplay& placed = *mFrame.shapeProxys[item];
+    if (!current())
     {
-        index();
+        match();
     }
-    if (mIndexedSize <= kSearched)
+    const auto& children = mClip.children;
+    if (mSearched)
     {
-        return search(mChildren, symbol, depth);
+        return search(children, placed.id, placed.depth);
     }
-    int32_t k = mFirst.find(key(symbol, depth));
-    if (k >= 0 && !holds(*mChildren[static_cast<std::size_t>(k)], symbol, depth))
+    int32_t at = mChildOfItem[item];
+    if (at >= 0 && !holds(*children[static_cast<std::size_t>(at)], placed.id, placed.depth))
     {
         // Replaced in place.
-        index();
-        k = mFirst.find(key(symbol, depth));
+        match();
+        at = mChildOfItem[item];
     }
-    return k < 0 ? nullptr : mChildren[static_cast<std::size_t>(k)];
+    return at < 0 ? nullptr : children[static_cast<std::size_t>(at)];
+}
+
+int32_t ChildLookup::itemOf(std::size_t child) const
+{
+    assert(current() && child < mMatchedSize);
+    if (!mSearched)
+    {
+        return mItemOfChild[child];
+    }
+    const auto& children = mClip.children;
+    const Sprite& asked = *children[child];
+    if (search(children, asked.baseSprite->id, asked.depth).get() != &asked)
+    {
+        return -1;
+    }
+    const auto& items = mFrame.shapeProxys;
+    for (std::size_t k = 0; k < items.size(); ++k)
+    {
+        if (items[k]->placesClip() && holds(asked, items[k]->id, items[k]->depth))
+        {
+            return static_cast<int32_t>(k);
+        }
+    }
+    return -1;
+}
+
+void ChildLookup::childrenMayHaveChanged()
+{
+    ++sCallbacks;
 }
 
 std::shared_ptr<Sprite> ChildLookup::search(const std::vector<std::shared_ptr<Sprite>>& children, int32_t symbol,

@@ -1,6 +1,5 @@
 #include "extraSwf/display/KeyIndex.h"
 
-#include <bit>
 #include <cassert>
 
 namespace extraSwf::display
@@ -9,90 +8,111 @@ namespace extraSwf::display
 namespace
 {
 
-// The tables of finished indexes, for the next ones: as many as passes over a frame use at once, nested a few
-// deep.
+constexpr std::size_t kBuckets = std::size_t{1} << 16;
 constexpr std::size_t kSpareTables = 4;
-thread_local std::vector<std::vector<KeyIndex::Slot>> spareTables;
+
+std::size_t bucketOf(uint64_t key)
+{
+    return static_cast<std::size_t>(key & (kBuckets - 1));
+}
 
 } // namespace
 
+thread_local std::vector<KeyIndex::Table> KeyIndex::sSpareTables;
+thread_local uint64_t KeyIndex::sProbes = 0;
+
+KeyIndex::Table KeyIndex::takeTable()
+{
+    if (sSpareTables.empty())
+    {
+        return {std::vector<int32_t>(kBuckets, -1), {}};
+    }
+    Table table = std::move(sSpareTables.back());
+    sSpareTables.pop_back();
+    return table;
+}
+
 KeyIndex::KeyIndex(std::size_t capacity)
 {
-    reset(capacity);
+    if (capacity > 0)
+    {
+        reset(capacity);
+    }
 }
 
 KeyIndex::~KeyIndex()
 {
-    if (mSlots.capacity() > 0 && spareTables.size() < kSpareTables)
+    giveBack();
+}
+
+void KeyIndex::giveBack()
+{
+    if (mTable.heads.empty())
     {
-        spareTables.push_back(std::move(mSlots));
+        return;
     }
+    for (const Entry& entry : mTable.entries)
+    {
+        mTable.heads[bucketOf(entry.key)] = -1;
+    }
+    mTable.entries.clear();
+    if (sSpareTables.size() < kSpareTables)
+    {
+        sSpareTables.push_back(std::move(mTable));
+    }
+    mTable = {};
 }
 
 void KeyIndex::reset(std::size_t capacity)
 {
-    mHeld = 0;
+    giveBack();
     if (capacity == 0)
     {
-        mSlots.clear();
         return;
     }
-    // At most half full, so that a probe meets a free slot within a few steps.
-    const std::size_t size = std::bit_ceil(2 * capacity);
-    if (mSlots.capacity() < size && !spareTables.empty())
-    {
-        std::swap(mSlots, spareTables.back());
-        if (spareTables.back().capacity() == 0)
-        {
-            spareTables.pop_back();
-        }
-    }
-    mSlots.assign(size, Slot{});
-    mShift = 64 - std::countr_zero(size);
-}
-
-std::size_t KeyIndex::slotOf(uint64_t key) const
-{
-    // Fibonacci hashing: keys that differ in their low bits only, as consecutive depths do, spread over the table.
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> mShift);
+    mTable = takeTable();
+    mTable.entries.reserve(capacity);
 }
 
 std::pair<int32_t, bool> KeyIndex::emplace(uint64_t key, int32_t index)
 {
-    // A free slot is left for every probe to end on.
-    assert(index >= 0 && mHeld + 1 < mSlots.size());
-    const std::size_t mask = mSlots.size() - 1;
-    for (std::size_t slot = slotOf(key);; slot = (slot + 1) & mask)
+    assert(index >= 0 && mTable.entries.size() < mTable.entries.capacity());
+    int32_t& head = mTable.heads[bucketOf(key)];
+    for (int32_t at = head; at >= 0; at = mTable.entries[static_cast<std::size_t>(at)].next)
     {
-        Slot& entry = mSlots[slot];
-        if (entry.index < 0)
-        {
-            entry = {key, index};
-            ++mHeld;
-            return {index, true};
-        }
+        ++sProbes;
+        const Entry& entry = mTable.entries[static_cast<std::size_t>(at)];
         if (entry.key == key)
         {
             return {entry.index, false};
         }
     }
+    mTable.entries.push_back({key, index, head});
+    head = static_cast<int32_t>(mTable.entries.size() - 1);
+    return {index, true};
 }
 
 int32_t KeyIndex::find(uint64_t key) const
 {
-    if (mSlots.empty())
+    if (mTable.heads.empty())
     {
         return -1;
     }
-    const std::size_t mask = mSlots.size() - 1;
-    for (std::size_t slot = slotOf(key);; slot = (slot + 1) & mask)
+    for (int32_t at = mTable.heads[bucketOf(key)]; at >= 0; at = mTable.entries[static_cast<std::size_t>(at)].next)
     {
-        const Slot& entry = mSlots[slot];
-        if (entry.index < 0 || entry.key == key)
+        ++sProbes;
+        const Entry& entry = mTable.entries[static_cast<std::size_t>(at)];
+        if (entry.key == key)
         {
             return entry.index;
         }
     }
+    return -1;
+}
+
+uint64_t KeyIndex::probes()
+{
+    return sProbes;
 }
 
 } // namespace extraSwf::display

@@ -8,10 +8,16 @@
 namespace extraSwf::display
 {
 
-// Indexes by 64-bit key in one flat table of open addressing, sized for the keys it is to hold: clips match
-// their children to a frame's records and items through it, in time linear in both. A table for no keys takes no
-// memory; the memory of a finished one is kept for the next (a clip of thousands of children makes tables of
-// hundreds of kilobytes at every update, whose pages the allocator would hand back and fault in again).
+// Indexes by 64-bit key, a depth or a pair of a symbol and a depth: clips match their children to a frame's records
+// and items through it, in time linear in both, whatever depths and symbols the movie chooses. A key's bucket is its
+// low 16 bits, which hold the depth, and a movie's depths are 16-bit: no choice of depths makes two share a bucket,
+// as a fixed hash would let them. Keys that do share one (pairs of one depth, of which a clip holds one a depth, or
+// depths past 16 bits, which no movie holds) are chained in it.
+//
+// The buckets of all 65,536 depths make one table, empty between uses and handed from index to index of a thread, so
+// that an index touches only the buckets of its own keys. An index for no keys takes no table; an index gives its
+// table back when it goes, and a pass gives back its indexes before it calls into another clip, so a thread keeps
+// only the few tables that one pass uses at once.
 class KeyIndex
 {
 public:
@@ -28,19 +34,35 @@ public:
     // The index the key holds, or -1.
     int32_t find(uint64_t key) const;
 
-    struct Slot
-    {
-        uint64_t key = 0;
-        // -1 for a free slot.
-        int32_t index = -1;
-    };
+    // The keys this thread's indexes have compared so far: their work, which no choice of keys makes grow faster than
+    // the lookups.
+    static uint64_t probes();
 
 private:
-    std::size_t slotOf(uint64_t key) const;
+    struct Entry
+    {
+        uint64_t key = 0;
+        int32_t index = -1;
+        // The next entry of the bucket, or -1.
+        int32_t next = -1;
+    };
+    struct Table
+    {
+        // The first entry of each bucket, or -1.
+        std::vector<int32_t> heads;
+        std::vector<Entry> entries;
+    };
 
-    std::vector<Slot> mSlots;
-    int32_t mShift = 0;
-    std::size_t mHeld = 0;
+    // A spare table, or a new one.
+    static Table takeTable();
+    // Empties the buckets the entries took and gives the table back.
+    void giveBack();
+
+    // The tables given back, for the next indexes: as many as the passes over a frame use at once.
+    static thread_local std::vector<Table> sSpareTables;
+    static thread_local uint64_t sProbes;
+
+    Table mTable;
 };
 
 } // namespace extraSwf::display

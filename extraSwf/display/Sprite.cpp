@@ -57,11 +57,6 @@ uint64_t depthKey(int32_t depth)
     return static_cast<uint32_t>(depth);
 }
 
-bool placesClip(const swfDecoder::PlaceDisplay& item)
-{
-    return item.type == PlaceType::Sprite || item.type == PlaceType::Button;
-}
-
 } // namespace
 
 Sprite::Sprite(const std::string& swfName, int32_t id)
@@ -152,6 +147,16 @@ void Sprite::update(double dt)
 void Sprite::rebuildChildren()
 {
     const auto& present = currentFrame->currentMovieClips;
+    // Each new child matches its own frame: they are made once this match is done with its indexes.
+    for (const std::size_t k : recordsToMake())
+    {
+        addChild(*present[k]);
+    }
+}
+
+std::vector<std::size_t> Sprite::recordsToMake()
+{
+    const auto& present = currentFrame->currentMovieClips;
     // A child stays when it is the first child at its depth and the frame's first record at that depth places its
     // symbol; then every record whose symbol and depth no child holds makes one.
     KeyIndex firstAtDepth(present.size());
@@ -179,6 +184,7 @@ void Sprite::rebuildChildren()
         });
     // A later record at a depth adds a child of another symbol there, once for each symbol.
     KeyIndex laterPairs(depthsRepeat ? present.size() : 0);
+    std::vector<std::size_t> made;
     for (std::size_t k = 0; k < present.size(); ++k)
     {
         const swfDecoder::MovieClipProxy& record = *present[k];
@@ -188,9 +194,10 @@ void Sprite::rebuildChildren()
                                             !laterPairs.emplace(ChildLookup::key(record.id, record.depth), 0).second;
         if (!holds)
         {
-            addChild(record);
+            made.push_back(k);
         }
     }
+    return made;
 }
 
 void Sprite::applyFrameChanges()
@@ -245,7 +252,11 @@ template <class Keep> void Sprite::keepChildren(Keep keep)
         }
         ++kept;
     }
-    children.resize(kept);
+    if (kept < children.size())
+    {
+        children.resize(kept);
+        ++mChildrenChanges;
+    }
 }
 
 void Sprite::addChild(const swfDecoder::MovieClipProxy& proxy)
@@ -262,10 +273,15 @@ void Sprite::addChild(const swfDecoder::MovieClipProxy& proxy)
     child->moviClipParent = this;
     child->setInstaceInfo(proxy);
     children.push_back(std::move(child));
+    ++mChildrenChanges;
 }
 
 void Sprite::setInstaceInfo(const swfDecoder::MovieClipProxy& proxy)
 {
+    if (moviClipParent)
+    {
+        ++moviClipParent->mChildrenChanges;
+    }
     depth = proxy.depth;
     instanceName.reset();
     if (proxy.instanceName)
@@ -304,15 +320,15 @@ void Sprite::renderSprite(com::gEngine::painters::PaintMode& paintMode, const Fa
         return;
     }
     minMax.reset();
-    ChildLookup drawn(children);
+    ChildLookup drawn(*this, *frame);
     const FastMatrix4 inside = clipMatrix(transform);
     for (size_t k = 0; k < frame->shapeProxys.size(); ++k)
     {
         const swfDecoder::PlaceDisplay& item = *frame->shapeProxys[k];
         const FastMatrix4 m = asIs ? transform : itemMatrix(inside, item);
-        if (placesClip(item))
+        if (item.placesClip())
         {
-            if (const std::shared_ptr<Sprite> child = drawn.find(item.id, item.depth))
+            if (const std::shared_ptr<Sprite> child = drawn.find(k))
             {
                 child->blend = blendMode(item.blendMode);
                 child->render(paintMode, m);
@@ -416,20 +432,42 @@ com::helpers::MinMax Sprite::calculateAreaChild(const Sprite& child)
         return area;
     }
     // The items of the child's symbol and depth place the first child of that pair, which may be another.
-    const std::shared_ptr<Sprite> placed = ChildLookup::search(children, child.baseSprite->id, child.depth);
-    if (placed.get() != &child)
+    const auto [index, item] = placement(child, *frame);
+    if (item >= 0)
     {
-        return area;
-    }
-    for (const auto& item : frame->shapeProxys)
-    {
-        if (placesClip(*item) && item->id == child.baseSprite->id && item->depth == child.depth)
-        {
-            placed->calculateArea(area, true, itemMatrix(clipMatrix(FastMatrix4::identity()), *item));
-            return area;
-        }
+        children[index]->calculateArea(
+            area, true,
+            itemMatrix(clipMatrix(FastMatrix4::identity()), *frame->shapeProxys[static_cast<size_t>(item)]));
     }
     return area;
+}
+
+std::pair<std::size_t, int32_t> Sprite::placement(const Sprite& child, const swfDecoder::Frame& frame)
+{
+    const auto holdsChild = [&]
+    {
+        const std::size_t at = child.mIndexInParentClip;
+        return at < children.size() && children[at].get() == &child;
+    };
+    if (!mAreaLookup || &mAreaLookup->frame() != &frame || !mAreaLookup->current() || !holdsChild())
+    {
+        // A child not where the match saw it may have been put in place of another.
+        matchForAreas(frame);
+        if (!holdsChild())
+        {
+            return {0, -1};
+        }
+    }
+    return {child.mIndexInParentClip, mAreaLookup->itemOf(child.mIndexInParentClip)};
+}
+
+void Sprite::matchForAreas(const swfDecoder::Frame& frame)
+{
+    mAreaLookup.emplace(*this, frame);
+    for (std::size_t k = 0; k < children.size(); ++k)
+    {
+        children[k]->mIndexInParentClip = k;
+    }
 }
 
 void Sprite::calculateArea(com::helpers::MinMax& area, bool asIs, const FastMatrix4& transform)
@@ -440,21 +478,22 @@ void Sprite::calculateArea(com::helpers::MinMax& area, bool asIs, const FastMatr
     {
         return;
     }
-    ChildLookup measured(children);
+    ChildLookup measured(*this, *frame);
     const FastMatrix4 inside = clipMatrix(transform);
-    for (const auto& item : frame->shapeProxys)
+    for (size_t k = 0; k < frame->shapeProxys.size(); ++k)
     {
-        const FastMatrix4 m = asIs ? transform : itemMatrix(inside, *item);
-        if (placesClip(*item))
+        const swfDecoder::PlaceDisplay& item = *frame->shapeProxys[k];
+        const FastMatrix4 m = asIs ? transform : itemMatrix(inside, item);
+        if (item.placesClip())
         {
-            if (const std::shared_ptr<Sprite> child = measured.find(item->id, item->depth))
+            if (const std::shared_ptr<Sprite> child = measured.find(k))
             {
-                child->blend = blendMode(item->blendMode);
+                child->blend = blendMode(item.blendMode);
                 child->calculateArea(area, true, m);
             }
             continue;
         }
-        if (const auto shape = data->getShape(item->id))
+        if (const auto shape = data->getShape(item.id))
         {
             shapeBounds(*shape);
             minMaxShapes.transform(m);

@@ -5,6 +5,7 @@
 #include "com/gEngine/painters/PaintInfo.h"
 #include "com/helpers/MinMax.h"
 #include "extraSwf/SwfData.h"
+#include "extraSwf/display/ChildLookup.h"
 #include "extraSwf/display/SpriteDrawInfo.h"
 #include "extraSwf/display/SwfPainter.h"
 #include "extraSwf/display/SwfPainterColorTransform.h"
@@ -14,10 +15,12 @@
 #include "extraSwf/swfDecoder/format/PlaceObject.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace com::gEngine
@@ -35,9 +38,11 @@ namespace extraSwf::display
 // with the same symbol together with their timeline position; an ordinary frame change applies the frame's
 // removals and additions. Each placed shape is one draw through the shared SWF painters.
 //
-// Every step matches children to records and items through tables keyed by depth, or by symbol and depth, so a
-// step costs time linear in the children and the records or items it handles, whatever their number: of a
-// depth, or of a symbol and depth, the first record and the first child are the ones matched.
+// Every step matches children to records and items through indexes keyed by depth, or by symbol and depth, so a
+// step costs time linear in the children and the records or items it handles, whatever their number and whatever
+// depths and symbols the movie chooses: of a depth, or of a symbol and depth, the first record and the first child
+// are the ones matched. Asking the area of every child in turn is linear too: the clip keeps the match it answers
+// from while its frame and children stay as they are.
 //
 // Matrices are column-vector 4×4 products: T translation, R the rotation (cosAngle, sinAngle), S scale.
 // An item placed by the clip is drawn with transform × T(x, y) × R × S(scaleX, scaleY) × P, P being the
@@ -102,7 +107,10 @@ public:
     std::shared_ptr<Sprite> getMovieClip(const std::string& instanceName_) const;
     std::shared_ptr<Sprite> getMovieClipAt(int32_t index) const;
     int32_t totalChildren() const { return static_cast<int32_t>(children.size()); }
+    // Also a change of the children of the clip that holds this one.
     void setInstaceInfo(const swfDecoder::MovieClipProxy& proxy);
+    // Counts the changes this clip's playback has made to its children.
+    uint64_t childrenChanges() const { return mChildrenChanges; }
 
 protected:
     // transform × T(x, y) × R × S(scaleX, scaleY): the matrix the clip places its items in.
@@ -115,12 +123,24 @@ protected:
 private:
     static void initPainters();
     void rebuildChildren();
+    // Keeps the children that the frame's records hold, and returns the records (by index) that make new ones.
+    std::vector<std::size_t> recordsToMake();
     void applyFrameChanges();
     void addChild(const swfDecoder::MovieClipProxy& proxy);
     // Keeps, in their order, the children that keep (asked once for each, first to last) accepts; the others
     // are dropped and unlinked from this clip.
     template <class Keep> void keepChildren(Keep keep);
     void shapeBounds(const ShapeDrawInfo& shape);
+    // Where the frame's items draw child: its index among the children, and the item that draws it or -1.
+    std::pair<std::size_t, int32_t> placement(const Sprite& child, const swfDecoder::Frame& frame);
+    // Matches the children to the frame anew for the area questions, and tells each child its index.
+    void matchForAreas(const swfDecoder::Frame& frame);
+
+    uint64_t mChildrenChanges = 0;
+    // The match the area questions of children are answered from.
+    std::optional<ChildLookup> mAreaLookup;
+    // This clip's index among the children of the clip that holds it, as that clip's area match last saw them.
+    std::size_t mIndexInParentClip = 0;
 };
 
 } // namespace extraSwf::display

@@ -31,6 +31,8 @@ public:
     void update(const format::PlaceObject& record);
     // The instance name of the placing record.
     const std::optional<ImportString>& nameInstace() const { return tag->name; }
+    // A clip or a button, which a child clip of the clip playing the frame draws.
+    bool placesClip() const { return type == PlaceType::Sprite || type == PlaceType::Button; }
 
     int32_t id = 0;
     int32_t depth = 0;

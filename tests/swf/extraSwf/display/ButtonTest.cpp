@@ -2,6 +2,8 @@
 
 #include "extraSwf/display/Button.h"
 
+#include <functional>
+
 using namespace swfgpu;
 using authoring::Matrix;
 using authoring::Movie;
@@ -11,9 +13,12 @@ using extraSwf::display::Button;
 namespace
 {
 
+constexpr int32_t kDotClip = 20;
+
 // A button at (100, 100) of the main timeline: up shows a red 40 by 40 square placed by upPlacement, which
-// is also the hit area; over shows a green one and a marker clip named "glow".
-Movie buttonMovie(Matrix upPlacement = Matrix::translate(0, 0))
+// is also the hit area; over shows a green one and a marker clip named "glow". After it, at depths 2 to dots + 1, a
+// clip of that square each, 10 pixels apart.
+Movie buttonMovie(Matrix upPlacement = Matrix::translate(0, 0), int32_t dots = 0)
 {
     Movie movie;
     movie.defineShape(1, rectShape(0, 0, 40, 40, rgba(255, 0, 0)));
@@ -33,7 +38,15 @@ Movie buttonMovie(Matrix upPlacement = Matrix::translate(0, 0))
     marker.id = 5;
     marker.depth = 2;
     movie.defineButton(8, {up, over, marker});
-    movie.main().place(1, 8, Matrix::translate(100, 100), "button").showFrame();
+    movie.main().place(1, 8, Matrix::translate(100, 100), "button");
+    authoring::Timeline dot;
+    dot.place(1, 1, Matrix::translate(0, 0)).showFrame();
+    movie.defineSprite(kDotClip, dot);
+    for (int32_t depth = 2; depth <= dots + 1; ++depth)
+    {
+        movie.main().place(depth, kDotClip, Matrix::translate(10.0 * depth, 300));
+    }
+    movie.main().showFrame();
     return movie;
 }
 
@@ -171,4 +184,62 @@ TEST_F(Buttons, HitTestUsesTheParentsMatrixTimesTheHitShapesPlacement)
     mouseAt(20, 20);
     EXPECT_TRUE(button->mouseInside(kha::math::FastMatrix4::identity())) << "(20, 20) is inside unscaled";
     EXPECT_FALSE(button->mouseInside(kha::math::FastMatrix4::scale(0, 1, 1)));
+}
+
+// A click's callback changes the children of the clip that draws the button, which goes on drawing them: each item
+// draws the first child of its symbol at its depth among the children as the callback left them.
+TEST_F(Buttons, TheClipDrawsTheChildrenAsTheClickCallbackLeavesThem)
+{
+    const auto dotAt = [&](int32_t depth)
+    {
+        auto dot = std::make_shared<Sprite>("ui", kDotClip);
+        dot->setInstaceInfo(extraSwf::swfDecoder::MovieClipProxy(kDotClip, depth, std::nullopt,
+                                                                 extraSwf::swfDecoder::PlaceType::Sprite));
+        dot->moviClipParent = clip.get();
+        return dot;
+    };
+    const struct
+    {
+        const char* change;
+        // Whether the dot at depth 2 was gone before the draw.
+        bool dropDepth2;
+        std::function<void(std::vector<std::shared_ptr<Sprite>>&, const std::shared_ptr<Sprite>&)> click;
+        int32_t depth;
+        // The button's, then one for each depth from 2 to 41 that a child holds.
+        int32_t draws;
+    } cases[] = {
+        {"a dot put in place of the last, at a depth no child held", true,
+         [](auto& children, const auto& dot) { children.back() = dot; }, 2, 40},
+        {"a dot put in place of the button, drawn already, at the depth of a later child", false,
+         [](auto& children, const auto& dot) { children.front() = dot; }, 30, 41},
+        {"the last child dropped and a dot added at a depth no child held", true,
+         [](auto& children, const auto& dot)
+         {
+             children.pop_back();
+             children.push_back(dot);
+         },
+         2, 40},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        // More children than a clip searches through: it draws them through an index.
+        startWindow(1280, 720, buttonMovie(Matrix::translate(0, 0), 40));
+        ASSERT_EQ(41u, clip->children.size());
+        if (c.dropDepth2)
+        {
+            clip->children.erase(clip->children.begin() + 1);
+        }
+        const auto dot = dotAt(c.depth);
+        button->onMouseClick = [&](Button&) { c.click(clip->children, dot); };
+        mouseAt(120, 120);
+        Input::i->mMouseReleased = true;
+        const std::size_t count = clip->children.size();
+        const auto* buffer = clip->children.data();
+        EXPECT_EQ(c.draws, renderStage());
+        ASSERT_EQ(count, clip->children.size());
+        ASSERT_EQ(buffer, clip->children.data()) << "as many children as before, where they were";
+        EXPECT_FLOAT_EQ(10.0f * static_cast<float>(c.depth), dot->minMax.min.x)
+            << "the new dot is drawn, where the item of its depth places it";
+    }
 }

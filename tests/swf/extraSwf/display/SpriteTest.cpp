@@ -1,11 +1,15 @@
 #include "swf/SwfGpuFixture.h"
 
 #include "extraSwf/display/ChildLookup.h"
+#include "extraSwf/display/KeyIndex.h"
 #include "extraSwf/swfDecoder/ClipExpansion.h"
 #include "extraSwf/swfDecoder/SwfImporter.h"
 #include "kit/Errors.h"
 #include "lang/Trace.h"
+#include "swf/ChosenDepths.h"
 
+#include <algorithm>
+#include <numeric>
 #include <set>
 
 using namespace swfgpu;
@@ -527,6 +531,20 @@ std::shared_ptr<Sprite> extraDotAt(Sprite& parent, int32_t depth)
     return extra;
 }
 
+// A frame of one clip item for each symbol and depth, in their order.
+std::shared_ptr<extraSwf::swfDecoder::Frame> clipItems(std::initializer_list<std::pair<int32_t, int32_t>> pairs)
+{
+    auto frame = std::make_shared<extraSwf::swfDecoder::Frame>();
+    for (const auto& [symbol, depth] : pairs)
+    {
+        auto record = std::make_shared<extraSwf::swfDecoder::format::PlaceObject>();
+        record->characterId = symbol;
+        record->depth = depth;
+        frame->shapeProxys.push_back(std::make_shared<extraSwf::swfDecoder::PlaceDisplay>(record, PlaceType::Sprite));
+    }
+    return frame;
+}
+
 // Below and above the number of children from which a clip looks them up in a table.
 constexpr int32_t kChildCounts[] = {5, 40};
 
@@ -616,21 +634,30 @@ TEST_F(SpritePlayback, ChildLookupFollowsChildrenThatChangeDuringAPass)
     load("rows", rows(40));
     Sprite clip("rows");
     auto& children = clip.children;
-    extraSwf::display::ChildLookup lookup(children);
-    EXPECT_EQ(children[3], lookup.find(kDot, 4));
-    EXPECT_EQ(nullptr, lookup.find(kRing, 4));
+    const auto items = clipItems({{kDot, 4}, {kRing, 4}, {kDot, 1}, {kDot, 2}, {kDot, 40}});
+    enum Item : std::size_t
+    {
+        Dot4,
+        Ring4,
+        Dot1,
+        Dot2,
+        Dot40
+    };
+    extraSwf::display::ChildLookup lookup(clip, *items);
+    EXPECT_EQ(children[3], lookup.find(Dot4));
+    EXPECT_EQ(nullptr, lookup.find(Ring4));
 
     children[3] = std::make_shared<Sprite>("rows", kRing);
     children[3]->setInstaceInfo(extraSwf::swfDecoder::MovieClipProxy(kRing, 4, std::nullopt, PlaceType::Sprite));
-    EXPECT_EQ(nullptr, lookup.find(kDot, 4)) << "replaced in place";
-    EXPECT_EQ(children[3], lookup.find(kRing, 4));
+    EXPECT_EQ(nullptr, lookup.find(Dot4)) << "replaced in place";
+    EXPECT_EQ(children[3], lookup.find(Ring4));
 
     children.erase(children.begin());
-    EXPECT_EQ(nullptr, lookup.find(kDot, 1)) << "removed";
-    EXPECT_EQ(children[0], lookup.find(kDot, 2)) << "moved";
+    EXPECT_EQ(nullptr, lookup.find(Dot1)) << "removed";
+    EXPECT_EQ(children[0], lookup.find(Dot2)) << "moved";
     children.push_back(extraDotAt(clip, 2));
-    EXPECT_EQ(children[0], lookup.find(kDot, 2)) << "of two, the first";
-    EXPECT_EQ(children[children.size() - 2], lookup.find(kDot, 40));
+    EXPECT_EQ(children[0], lookup.find(Dot2)) << "of two, the first";
+    EXPECT_EQ(children[children.size() - 2], lookup.find(Dot40));
 }
 
 TEST_F(SpritePlayback, RecordsSharingADepthAddAChildForEachOtherSymbolAtEveryJump)
@@ -661,6 +688,68 @@ TEST_F(SpritePlayback, RecordsSharingADepthAddAChildForEachOtherSymbolAtEveryJum
             ring = clip.children.back();
         }
         records.resize(records.size() - 3);
+        SwfDB::get_i()->clear();
+    }
+}
+
+// Of each choice of depths a movie may make (in order, crowding one fixed hash, spread over every depth), with one
+// clip at each depth: the main timeline (of one frame, so rebuilt at every update) drawn three times, its area, and
+// the area of each child in turn compare each key once or twice, not the thousands a flooded table would.
+TEST_F(SpritePlayback, NoChoiceOfDepthsMakesPlaybackCompareMoreKeysThanItHandles)
+{
+    constexpr int32_t kCount = 2000;
+    std::vector<int32_t> ownSymbols(kCount);
+    std::iota(ownSymbols.begin(), ownSymbols.end(), 100);
+    const struct
+    {
+        const char* depths;
+        std::vector<int32_t> symbols;
+        std::vector<int32_t> depthOfEach;
+    } cases[] = {
+        {"in order", {kDot}, swftest::depthsInOrder(kCount)},
+        {"crowding one hash", {kDot}, swftest::depthsCrowdingFibonacci(kCount)},
+        {"crowding one hash with their symbols", ownSymbols, swftest::pairDepthsCrowdingFibonacci(ownSymbols)},
+        {"spread", {kDot}, swftest::depthsSpread(kCount)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.depths);
+        Movie movie;
+        movie.defineShape(1, rectShape(0, 0, 5, 5, rgba(255, 0, 0)));
+        Timeline mark;
+        mark.place(1, 1, Matrix::translate(0, 0)).showFrame();
+        std::vector<std::pair<int32_t, int32_t>> placed;
+        for (std::size_t k = 0; k < c.depthOfEach.size(); ++k)
+        {
+            placed.emplace_back(c.depthOfEach[k], c.symbols[k % c.symbols.size()]);
+        }
+        std::sort(placed.begin(), placed.end());
+        for (const int32_t symbol : c.symbols)
+        {
+            movie.defineSprite(symbol, mark);
+        }
+        for (const auto& [depth, symbol] : placed)
+        {
+            movie.main().place(depth, symbol, Matrix::translate(depth % 1000, 0));
+        }
+        movie.main().showFrame();
+        load("chosen", movie);
+        auto clip = show("chosen");
+        const uint64_t before = extraSwf::display::KeyIndex::probes();
+        for (int32_t frame = 0; frame < 3; ++frame)
+        {
+            clip->update(1.0 / 30);
+            EXPECT_EQ(kCount, renderStage()) << "one draw a child";
+        }
+        com::helpers::MinMax area;
+        clip->calculateArea(area, false, kha::math::FastMatrix4::identity());
+        for (const auto& child : clip->children)
+        {
+            EXPECT_FALSE(unplaced(child->getArea()));
+        }
+        // Five passes, each over the clip's children and its frame's records or items.
+        EXPECT_LE(extraSwf::display::KeyIndex::probes() - before, uint64_t{5 * 2 * 2 * kCount});
+        clip->removeFromParent();
         SwfDB::get_i()->clear();
     }
 }
