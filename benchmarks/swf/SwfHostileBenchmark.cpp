@@ -16,6 +16,7 @@
 // Usage: bench_swf_hostile [part of a name]   (only the movies whose name holds it)
 //        bench_swf_hostile --write <folder>     (writes the movies there as seeds for the fuzzer, all but the larger
 //                                                clips that hold many children)
+//        bench_swf_hostile --save <name> <file>  (writes the movie of that name there, to be played in the game)
 //        bench_swf_hostile --import < movie     (imports one movie, as each fresh process does; --bake bakes it,
 //                                                --play plays it)
 
@@ -776,6 +777,12 @@ std::vector<Hostile> hostileMovies()
     return movies;
 }
 
+void writeFile(const std::filesystem::path& path, const Bytes& file)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+}
+
 // The high-water mark of this process's resident memory, as the kernel keeps it since the process began.
 double peakMiB()
 {
@@ -828,8 +835,7 @@ struct Played
 Played loadAndPlay(const Bytes& file)
 {
     const std::string path = "/tmp/zv-hostile-" + std::to_string(getpid()) + ".swf";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    writeFile(path, file);
     kha::Assets::blobs.add(kha::AssetDescription{"hostile_swf", {path}, "blob"});
     struct Removal
     {
@@ -932,7 +938,7 @@ void importAndReport(const Bytes& file, Run run)
     std::printf("%8.1f ms  peak %6.1f MiB  %s", ms, peakMiB(), outcome.c_str());
     if (played.frames > 0.0)
     {
-        std::printf(": frames %.2f ms each, areas %.2f ms each, children's areas in turn %.2f ms", played.frames / 300,
+        std::printf(": frames %.2f ms each, areas %.2f ms each, children's areas in turn %.3f ms", played.frames / 300,
                     played.measures / 300, played.areasInTurn);
     }
     std::printf("\n");
@@ -979,6 +985,20 @@ void importInFreshProcess(const Hostile& hostile)
     std::fflush(stdout);
 }
 
+// Writes the movie of that name to path; false when there is none.
+bool save(const std::string& name, const std::filesystem::path& path)
+{
+    for (const Hostile& hostile : hostileMovies())
+    {
+        if (hostile.name == name)
+        {
+            writeFile(path, hostile.file);
+            return true;
+        }
+    }
+    return false;
+}
+
 void writeAll(const std::filesystem::path& folder)
 {
     int32_t index = 0;
@@ -988,9 +1008,7 @@ void writeAll(const std::filesystem::path& folder)
         {
             continue;
         }
-        std::ofstream out(folder / ("hostile-" + std::to_string(++index) + ".swf"), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(hostile.file.data()),
-                  static_cast<std::streamsize>(hostile.file.size()));
+        writeFile(folder / ("hostile-" + std::to_string(++index) + ".swf"), hostile.file);
     }
 }
 
@@ -1003,6 +1021,15 @@ int main(int argc, char** argv)
     {
         writeAll(argv[2]);
         return 0;
+    }
+    if (option == "--save" && argc > 3)
+    {
+        if (save(argv[2], argv[3]))
+        {
+            return 0;
+        }
+        std::fprintf(stderr, "no movie named %s\n", argv[2]);
+        return 1;
     }
     if (option == "--import" || option == "--bake" || option == "--play")
     {

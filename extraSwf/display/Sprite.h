@@ -42,7 +42,8 @@ namespace extraSwf::display
 // step costs time linear in the children and the records or items it handles, whatever their number and whatever
 // depths and symbols the movie chooses: of a depth, or of a symbol and depth, the first record and the first child
 // are the ones matched. Asking the area of every child in turn is linear too: the clip keeps the match it answers
-// from while its frame and children stay as they are.
+// from while its frame and children stay as they are, as far as its playback, a button's callback and the count and
+// buffer of its children tell.
 //
 // Matrices are column-vector 4×4 products: T translation, R the rotation (cosAngle, sinAngle), S scale.
 // An item placed by the clip is drawn with transform × T(x, y) × R × S(scaleX, scaleY) × P, P being the
@@ -109,7 +110,7 @@ public:
     int32_t totalChildren() const { return static_cast<int32_t>(children.size()); }
     // Also a change of the children of the clip that holds this one.
     void setInstaceInfo(const swfDecoder::MovieClipProxy& proxy);
-    // Counts the changes this clip's playback has made to its children.
+    // Counts the changes made to this clip's children by its playback, and by setInstaceInfo on one of them.
     uint64_t childrenChanges() const { return mChildrenChanges; }
 
 protected:
