@@ -64,8 +64,8 @@ inline std::vector<int32_t> depthsCrowdingFibonacci(int32_t count, int32_t symbo
     return depths;
 }
 
-// count depths spread evenly over 1 to 65,535: in a table indexed by depth no two share a cache line, nor for
-// 16 or fewer per 65,536 a page.
+// count depths spread evenly over 1 to 65,535: in a table indexed by depth, the most cache lines and pages that
+// count buckets can touch (each bucket a line of its own for 4,096 depths or fewer).
 inline std::vector<int32_t> depthsSpread(int32_t count)
 {
     std::vector<int32_t> depths;
