@@ -23,7 +23,7 @@ class Sprite;
 class ChildLookup
 {
 public:
-    // The frame is one of the clip's symbol's, which outlives the lookup.
+    // The frame outlives the lookup, as a frame of the clip's symbol does.
     ChildLookup(const Sprite& clip, const swfDecoder::Frame& frame);
 
     // The child that the frame's item draws, or null.
