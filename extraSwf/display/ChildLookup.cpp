@@ -16,6 +16,19 @@ bool holds(const Sprite& child, int32_t symbol, int32_t depth)
     return child.baseSprite->id == symbol && child.depth == depth;
 }
 
+// The first child of this symbol at this depth, by a search through the children.
+std::shared_ptr<Sprite> search(const std::vector<std::shared_ptr<Sprite>>& children, int32_t symbol, int32_t depth)
+{
+    for (const auto& child : children)
+    {
+        if (holds(*child, symbol, depth))
+        {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 thread_local uint64_t ChildLookup::sCallbacks = 0;
@@ -121,19 +134,6 @@ int32_t ChildLookup::itemOf(std::size_t child) const
 void ChildLookup::childrenMayHaveChanged()
 {
     ++sCallbacks;
-}
-
-std::shared_ptr<Sprite> ChildLookup::search(const std::vector<std::shared_ptr<Sprite>>& children, int32_t symbol,
-                                            int32_t depth)
-{
-    for (const auto& child : children)
-    {
-        if (holds(*child, symbol, depth))
-        {
-            return child;
-        }
-    }
-    return nullptr;
 }
 
 uint64_t ChildLookup::key(int32_t symbol, int32_t depth)

@@ -38,9 +38,6 @@ public:
     // Called after code from outside playback has run in a pass (a button's callback): it may have changed the
     // children of any clip.
     static void childrenMayHaveChanged();
-    // The first child of this symbol at this depth, by a search through the children.
-    static std::shared_ptr<Sprite> search(const std::vector<std::shared_ptr<Sprite>>& children, int32_t symbol,
-                                          int32_t depth);
     // One key for a symbol and depth pair, its low 16 bits those of the depth.
     static uint64_t key(int32_t symbol, int32_t depth);
 
