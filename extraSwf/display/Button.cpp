@@ -1,7 +1,6 @@
 #include "extraSwf/display/Button.h"
 
 #include "com/framework/utils/Input.h"
-#include "extraSwf/display/ChildLookup.h"
 
 #include <cmath>
 
@@ -45,8 +44,6 @@ void Button::render(com::gEngine::painters::PaintMode& paintMode, const FastMatr
     if (inside && input && input->isMouseReleased() && onMouseClick)
     {
         onMouseClick(*this);
-        // The clips drawing this button may hold other children now.
-        ChildLookup::childrenMayHaveChanged();
     }
 }
 

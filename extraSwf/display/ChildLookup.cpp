@@ -4,6 +4,7 @@
 #include "extraSwf/display/Sprite.h"
 
 #include <cassert>
+#include <utility>
 
 namespace extraSwf::display
 {
@@ -31,21 +32,16 @@ std::shared_ptr<Sprite> search(const std::vector<std::shared_ptr<Sprite>>& child
 
 } // namespace
 
-thread_local uint64_t ChildLookup::sCallbacks = 0;
-
-ChildLookup::ChildLookup(const Sprite& clip, const swfDecoder::Frame& frame) : mClip(clip), mFrame(frame)
+ChildLookup::ChildLookup(const Sprite& clip, std::shared_ptr<const swfDecoder::Frame> frame)
+    : mClip(clip), mFrame(std::move(frame))
 {
     match();
 }
 
 void ChildLookup::match()
 {
-    const auto& children = mClip.children;
-    mMatchedData = children.data();
-    mMatchedSize = children.size();
     mMatchedChanges = mClip.childrenChanges();
-    mMatchedCallbacks = sCallbacks;
-    mSearched = mMatchedSize <= kSearched;
+    mSearched = mClip.children.size() <= kSearched;
     if (!mSearched)
     {
         index();
@@ -55,11 +51,11 @@ void ChildLookup::match()
 void ChildLookup::index()
 {
     const auto& children = mClip.children;
-    const auto& items = mFrame.shapeProxys;
+    const auto& items = mFrame->shapeProxys;
     mChildOfItem.assign(items.size(), -1);
-    mItemOfChild.assign(mMatchedSize, -1);
-    KeyIndex firstOfPair(mMatchedSize);
-    for (std::size_t k = 0; k < mMatchedSize; ++k)
+    mItemOfChild.assign(children.size(), -1);
+    KeyIndex firstOfPair(children.size());
+    for (std::size_t k = 0; k < children.size(); ++k)
     {
         firstOfPair.emplace(key(children[k]->baseSprite->id, children[k]->depth), static_cast<int32_t>(k));
     }
@@ -80,14 +76,12 @@ void ChildLookup::index()
 
 bool ChildLookup::current() const
 {
-    return mClip.children.data() == mMatchedData && mClip.children.size() == mMatchedSize &&
-           mClip.childrenChanges() == mMatchedChanges && sCallbacks == mMatchedCallbacks;
+    return mClip.childrenChanges() == mMatchedChanges;
 }
 
 std::shared_ptr<Sprite> ChildLookup::find(std::size_t item)
 {
-    assert(item < mFrame.shapeProxys.size());
-    const swfDecoder::PlaceDisplay& placed = *mFrame.shapeProxys[item];
+    assert(item < mFrame->shapeProxys.size());
     if (!current())
     {
         match();
@@ -95,21 +89,16 @@ std::shared_ptr<Sprite> ChildLookup::find(std::size_t item)
     const auto& children = mClip.children;
     if (mSearched)
     {
+        const swfDecoder::PlaceDisplay& placed = *mFrame->shapeProxys[item];
         return search(children, placed.id, placed.depth);
     }
-    int32_t at = mChildOfItem[item];
-    if (at >= 0 && !holds(*children[static_cast<std::size_t>(at)], placed.id, placed.depth))
-    {
-        // Replaced in place.
-        match();
-        at = mChildOfItem[item];
-    }
+    const int32_t at = mChildOfItem[item];
     return at < 0 ? nullptr : children[static_cast<std::size_t>(at)];
 }
 
 int32_t ChildLookup::itemOf(std::size_t child) const
 {
-    assert(current() && child < mMatchedSize);
+    assert(current() && child < mClip.children.size());
     if (!mSearched)
     {
         return mItemOfChild[child];
@@ -120,7 +109,7 @@ int32_t ChildLookup::itemOf(std::size_t child) const
     {
         return -1;
     }
-    const auto& items = mFrame.shapeProxys;
+    const auto& items = mFrame->shapeProxys;
     for (std::size_t k = 0; k < items.size(); ++k)
     {
         if (items[k]->placesClip() && holds(asked, items[k]->id, items[k]->depth))
@@ -129,11 +118,6 @@ int32_t ChildLookup::itemOf(std::size_t child) const
         }
     }
     return -1;
-}
-
-void ChildLookup::childrenMayHaveChanged()
-{
-    ++sCallbacks;
 }
 
 uint64_t ChildLookup::key(int32_t symbol, int32_t depth)

@@ -75,11 +75,11 @@ Sprite::Sprite(const std::string& swfName, int32_t id)
 
 Sprite::~Sprite()
 {
-    for (const auto& child : children)
+    for (const auto& child : mChildren)
     {
-        if (child->moviClipParent == this)
+        if (child->mMoviClipParent == this)
         {
-            child->moviClipParent = nullptr;
+            child->mMoviClipParent = nullptr;
         }
     }
 }
@@ -137,9 +137,9 @@ void Sprite::update(double dt)
     {
         applyFrameChanges();
     }
-    for (size_t k = 0; k < children.size(); ++k)
+    for (size_t k = 0; k < mChildren.size(); ++k)
     {
-        const std::shared_ptr<Sprite> child = children[k];
+        const std::shared_ptr<Sprite> child = mChildren[k];
         child->update(dt);
     }
 }
@@ -238,23 +238,23 @@ void Sprite::applyFrameChanges()
 template <class Keep> void Sprite::keepChildren(Keep keep)
 {
     std::size_t kept = 0;
-    for (std::size_t k = 0; k < children.size(); ++k)
+    for (std::size_t k = 0; k < mChildren.size(); ++k)
     {
-        if (!keep(std::as_const(*children[k])))
+        if (!keep(std::as_const(*mChildren[k])))
         {
             // The game may still hold the child; it then measures as a clip without a parent clip.
-            children[k]->moviClipParent = nullptr;
+            mChildren[k]->mMoviClipParent = nullptr;
             continue;
         }
         if (kept != k)
         {
-            children[kept] = std::move(children[k]);
+            mChildren[kept] = std::move(mChildren[k]);
         }
         ++kept;
     }
-    if (kept < children.size())
+    if (kept < mChildren.size())
     {
-        children.resize(kept);
+        mChildren.resize(kept);
         ++mChildrenChanges;
     }
 }
@@ -270,19 +270,19 @@ void Sprite::addChild(const swfDecoder::MovieClipProxy& proxy)
     {
         child = std::make_shared<Button>(name, proxy.id);
     }
-    child->moviClipParent = this;
+    child->mMoviClipParent = this;
     child->setInstaceInfo(proxy);
-    children.push_back(std::move(child));
+    mChildren.push_back(std::move(child));
     ++mChildrenChanges;
 }
 
 void Sprite::setInstaceInfo(const swfDecoder::MovieClipProxy& proxy)
 {
-    if (moviClipParent)
+    if (mMoviClipParent)
     {
-        ++moviClipParent->mChildrenChanges;
+        ++mMoviClipParent->mChildrenChanges;
     }
-    depth = proxy.depth;
+    mDepth = proxy.depth;
     instanceName.reset();
     if (proxy.instanceName)
     {
@@ -314,13 +314,13 @@ void Sprite::render(com::gEngine::painters::PaintMode& paintMode, const FastMatr
 void Sprite::renderSprite(com::gEngine::painters::PaintMode& paintMode, const FastMatrix4& transform, bool asIs)
 {
     // Held: a button's callback may change this clip while it draws (the lookup follows its children).
-    const std::shared_ptr<swfDecoder::Frame> frame = currentFrame;
+    const std::shared_ptr<const swfDecoder::Frame> frame = currentFrame;
     if (!frame || frame->shapeProxys.empty())
     {
         return;
     }
     minMax.reset();
-    ChildLookup drawn(*this, *frame);
+    ChildLookup drawn(*this, frame);
     const FastMatrix4 inside = clipMatrix(transform);
     for (size_t k = 0; k < frame->shapeProxys.size(); ++k)
     {
@@ -426,59 +426,56 @@ com::helpers::MinMax Sprite::getArea()
 com::helpers::MinMax Sprite::calculateAreaChild(const Sprite& child)
 {
     com::helpers::MinMax area;
-    const std::shared_ptr<swfDecoder::Frame> frame = currentFrame;
+    const std::shared_ptr<const swfDecoder::Frame> frame = currentFrame;
     if (!frame)
     {
         return area;
     }
     // The items of the child's symbol and depth place the first child of that pair, which may be another.
-    const auto [index, item] = placement(child, *frame);
+    const auto [index, item] = placement(child, frame);
     if (item >= 0)
     {
-        children[index]->calculateArea(
+        mChildren[index]->calculateArea(
             area, true,
             itemMatrix(clipMatrix(FastMatrix4::identity()), *frame->shapeProxys[static_cast<size_t>(item)]));
     }
     return area;
 }
 
-std::pair<std::size_t, int32_t> Sprite::placement(const Sprite& child, const swfDecoder::Frame& frame)
+std::pair<std::size_t, int32_t> Sprite::placement(const Sprite& child,
+                                                  const std::shared_ptr<const swfDecoder::Frame>& frame)
 {
-    const auto holdsChild = [&]
+    if (!mAreaLookup || &mAreaLookup->frame() != frame.get() || !mAreaLookup->current())
     {
-        const std::size_t at = child.mIndexInParentClip;
-        return at < children.size() && children[at].get() == &child;
-    };
-    if (!mAreaLookup || &mAreaLookup->frame() != &frame || !mAreaLookup->current() || !holdsChild())
-    {
-        // A child not where the match saw it may have been put in place of another.
         matchForAreas(frame);
-        if (!holdsChild())
-        {
-            return {0, -1};
-        }
     }
-    return {child.mIndexInParentClip, mAreaLookup->itemOf(child.mIndexInParentClip)};
+    // Each child is held once, so one that is not where the match saw it is no child of this clip.
+    const std::size_t at = child.mIndexInParentClip;
+    if (at >= mChildren.size() || mChildren[at].get() != &child)
+    {
+        return {0, -1};
+    }
+    return {at, mAreaLookup->itemOf(at)};
 }
 
-void Sprite::matchForAreas(const swfDecoder::Frame& frame)
+void Sprite::matchForAreas(const std::shared_ptr<const swfDecoder::Frame>& frame)
 {
     mAreaLookup.emplace(*this, frame);
-    for (std::size_t k = 0; k < children.size(); ++k)
+    for (std::size_t k = 0; k < mChildren.size(); ++k)
     {
-        children[k]->mIndexInParentClip = k;
+        mChildren[k]->mIndexInParentClip = k;
     }
 }
 
 void Sprite::calculateArea(com::helpers::MinMax& area, bool asIs, const FastMatrix4& transform)
 {
     update(0);
-    const std::shared_ptr<swfDecoder::Frame> frame = currentFrame;
+    const std::shared_ptr<const swfDecoder::Frame> frame = currentFrame;
     if (!frame)
     {
         return;
     }
-    ChildLookup measured(*this, *frame);
+    ChildLookup measured(*this, frame);
     const FastMatrix4 inside = clipMatrix(transform);
     for (size_t k = 0; k < frame->shapeProxys.size(); ++k)
     {

@@ -38,12 +38,16 @@ namespace extraSwf::display
 // with the same symbol together with their timeline position; an ordinary frame change applies the frame's
 // removals and additions. Each placed shape is one draw through the shared SWF painters.
 //
+// Only the clip's playback changes its children, and only setInstaceInfo changes a child's depth: other code reads
+// `children`, `depth` and `moviClipParent` through const views, a clip's symbol and the movie's frames cannot be
+// written through it, and each change the clip makes to its children counts once in childrenChanges(). A match of
+// children to a frame is therefore current exactly while that count stands: no other code can make it stale.
+//
 // Every step matches children to records and items through indexes keyed by depth, or by symbol and depth, so a
 // step costs time linear in the children and the records or items it handles, whatever their number and whatever
 // depths and symbols the movie chooses: of a depth, or of a symbol and depth, the first record and the first child
 // are the ones matched. Asking the area of every child in turn is linear too: the clip keeps the match it answers
-// from while its frame and children stay as they are, as far as its playback, a button's callback and the count and
-// buffer of its children tell.
+// from while its frame and children stay as they are.
 //
 // Matrices are column-vector 4×4 products: T translation, R the rotation (cosAngle, sinAngle), S scale.
 // An item placed by the clip is drawn with transform × T(x, y) × R × S(scaleX, scaleY) × P, P being the
@@ -60,21 +64,21 @@ public:
     Sprite& operator=(const Sprite&) = delete;
 
     std::shared_ptr<SwfData> data;
-    std::shared_ptr<SpriteDrawInfo> baseSprite;
+    const std::shared_ptr<const SpriteDrawInfo> baseSprite;
     com::gEngine::helper::Timeline timeline;
-    // Child clips in creation order; a child may be a Button.
-    std::vector<std::shared_ptr<Sprite>> children;
+    // Child clips in creation order; a child may be a Button. Changed by playback only.
+    const std::vector<std::shared_ptr<Sprite>>& children = mChildren;
     std::string name;
-    // Depth in the placing frame; -1 for a clip the game created.
-    int32_t depth = -1;
-    std::shared_ptr<swfDecoder::Frame> currentFrame;
+    // Depth in the placing frame; -1 for a clip the game created. Set by setInstaceInfo only.
+    const int32_t& depth = mDepth;
+    std::shared_ptr<const swfDecoder::Frame> currentFrame;
     std::optional<std::string> instanceName;
     // Bounds of what the last render drew, in the coordinates of its transform.
     com::helpers::MinMax minMax;
     com::helpers::MinMax minMaxShapes;
     std::shared_ptr<com::gEngine::Filter> filter;
     // The clip whose frames created this one (not owning); cleared when that clip drops this one or goes.
-    Sprite* moviClipParent = nullptr;
+    Sprite* const& moviClipParent = mMoviClipParent;
     // Painter index: 0 default, 1 none, 2 add; set by the placing clip.
     int32_t blend = 0;
     double cosAngle = 1.0;
@@ -110,7 +114,7 @@ public:
     int32_t totalChildren() const { return static_cast<int32_t>(children.size()); }
     // Also a change of the children of the clip that holds this one.
     void setInstaceInfo(const swfDecoder::MovieClipProxy& proxy);
-    // Counts the changes made to this clip's children by its playback, and by setInstaceInfo on one of them.
+    // Counts the changes made to this clip's children: by its playback, and by setInstaceInfo on one of them.
     uint64_t childrenChanges() const { return mChildrenChanges; }
 
 protected:
@@ -133,10 +137,13 @@ private:
     template <class Keep> void keepChildren(Keep keep);
     void shapeBounds(const ShapeDrawInfo& shape);
     // Where the frame's items draw child: its index among the children, and the item that draws it or -1.
-    std::pair<std::size_t, int32_t> placement(const Sprite& child, const swfDecoder::Frame& frame);
+    std::pair<std::size_t, int32_t> placement(const Sprite& child, const std::shared_ptr<const swfDecoder::Frame>& frame);
     // Matches the children to the frame anew for the area questions, and tells each child its index.
-    void matchForAreas(const swfDecoder::Frame& frame);
+    void matchForAreas(const std::shared_ptr<const swfDecoder::Frame>& frame);
 
+    std::vector<std::shared_ptr<Sprite>> mChildren;
+    int32_t mDepth = -1;
+    Sprite* mMoviClipParent = nullptr;
     uint64_t mChildrenChanges = 0;
     // The match the area questions of children are answered from.
     std::optional<ChildLookup> mAreaLookup;

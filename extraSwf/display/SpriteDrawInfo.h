@@ -13,13 +13,14 @@ namespace extraSwf::display
 {
 
 // One playable symbol timeline (id -1: the main timeline). The frames are the decoded timeline's own
-// frames, shared; labels hold one entry per frame label, in frame order.
+// frames, shared, and no longer written once the import is done; labels hold one entry per frame label, in frame
+// order.
 class SpriteDrawInfo
 {
 public:
     explicit SpriteDrawInfo(const swfDecoder::Sprite& sprite);
 
-    std::vector<std::shared_ptr<swfDecoder::Frame>> frames;
+    std::vector<std::shared_ptr<const swfDecoder::Frame>> frames;
     int32_t id;
     std::string name;
     std::shared_ptr<com::gEngine::LabelList> labels;

@@ -154,7 +154,7 @@ TEST_F(ObstacleGeneratorTest, APatternWithoutMarkerClipIsRefusedByName)
 {
     // The snail's movie has no clip holding markers.
     auto notAPattern = std::make_shared<Sprite>("caracol_swf");
-    notAPattern->children.clear();
+    ASSERT_TRUE(notAPattern->children.empty());
     try
     {
         generator->createPattern(notAPattern, 0);

@@ -276,11 +276,11 @@ TEST_F(PlayerTest, DeathLeavesTheDeathMovieWhereTheCrabWasAndRemovesTheBody)
 
 TEST_F(PlayerTest, AMissingClipIsReportedWithTheMovieAndTheClipName)
 {
-    auto& parts = crab().crab->children;
-    const auto head =
-        std::find_if(parts.begin(), parts.end(), [](const auto& part) { return part->instanceName == "head"; });
-    ASSERT_NE(head, parts.end());
-    parts.erase(head);
+    // The head loses its name.
+    const auto head = crab().crab->getMovieClip("head");
+    ASSERT_NE(head, nullptr);
+    head->setInstaceInfo(extraSwf::swfDecoder::MovieClipProxy(head->baseSprite->id, head->depth, std::nullopt,
+                                                              extraSwf::swfDecoder::PlaceType::Sprite));
     try
     {
         crab().changeSkin(1);

@@ -1,7 +1,9 @@
 #include "swf/SwfGpuFixture.h"
 
 #include "extraSwf/display/Button.h"
+#include "extraSwf/display/KeyIndex.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace swfgpu;
@@ -17,7 +19,7 @@ constexpr int32_t kDotClip = 20;
 
 // A button at (100, 100) of the main timeline: up shows a red 40 by 40 square placed by upPlacement, which
 // is also the hit area; over shows a green one and a marker clip named "glow". After it, at depths 2 to dots + 1, a
-// clip of that square each, 10 pixels apart.
+// clip of that square each, 10 pixels apart; with dots, a second frame drops those at odd depths.
 Movie buttonMovie(Matrix upPlacement = Matrix::translate(0, 0), int32_t dots = 0)
 {
     Movie movie;
@@ -47,6 +49,14 @@ Movie buttonMovie(Matrix upPlacement = Matrix::translate(0, 0), int32_t dots = 0
         movie.main().place(depth, kDotClip, Matrix::translate(10.0 * depth, 300));
     }
     movie.main().showFrame();
+    if (dots > 0)
+    {
+        for (int32_t depth = 3; depth <= dots + 1; depth += 2)
+        {
+            movie.main().remove(depth);
+        }
+        movie.main().showFrame();
+    }
     return movie;
 }
 
@@ -186,39 +196,33 @@ TEST_F(Buttons, HitTestUsesTheParentsMatrixTimesTheHitShapesPlacement)
     EXPECT_FALSE(button->mouseInside(kha::math::FastMatrix4::scale(0, 1, 1)));
 }
 
-// A click's callback changes the children of the clip that draws the button, which goes on drawing them: each item
-// draws the first child of its symbol at its depth among the children as the callback left them.
+// A click's callback changes the clip that draws the button through what the clip offers, and the clip goes on
+// drawing the items of the frame it began with: each draws the first child of its symbol at its depth among the
+// children as the callback left them.
 TEST_F(Buttons, TheClipDrawsTheChildrenAsTheClickCallbackLeavesThem)
 {
-    const auto dotAt = [&](int32_t depth)
-    {
-        auto dot = std::make_shared<Sprite>("ui", kDotClip);
-        dot->setInstaceInfo(extraSwf::swfDecoder::MovieClipProxy(kDotClip, depth, std::nullopt,
-                                                                 extraSwf::swfDecoder::PlaceType::Sprite));
-        dot->moviClipParent = clip.get();
-        return dot;
-    };
     const struct
     {
         const char* change;
-        // Whether the dot at depth 2 was gone before the draw.
-        bool dropDepth2;
-        std::function<void(std::vector<std::shared_ptr<Sprite>>&, const std::shared_ptr<Sprite>&)> click;
-        int32_t depth;
-        // The button's, then one for each depth from 2 to 41 that a child holds.
+        std::function<void(Sprite&)> click;
+        // The button's, then one for each depth from 2 to 41 whose item finds a child.
         int32_t draws;
     } cases[] = {
-        {"a dot put in place of the last, at a depth no child held", true,
-         [](auto& children, const auto& dot) { children.back() = dot; }, 2, 40},
-        {"a dot put in place of the button, drawn already, at the depth of a later child", false,
-         [](auto& children, const auto& dot) { children.front() = dot; }, 30, 41},
-        {"the last child dropped and a dot added at a depth no child held", true,
-         [](auto& children, const auto& dot)
+        {"nothing", [](Sprite&) {}, 41},
+        {"a jump to the frame that drops the dots at odd depths",
+         [](Sprite& drawing)
          {
-             children.pop_back();
-             children.push_back(dot);
+             drawing.timeline.gotoAndStop(1);
+             drawing.update(0);
          },
-         2, 40},
+         21},
+        {"the dot at depth 2 moved to depth 41, before the dot there",
+         [](Sprite& drawing)
+         {
+             drawing.children[1]->setInstaceInfo(extraSwf::swfDecoder::MovieClipProxy(
+                 kDotClip, 41, std::nullopt, extraSwf::swfDecoder::PlaceType::Sprite));
+         },
+         40},
     };
     for (const auto& c : cases)
     {
@@ -226,20 +230,46 @@ TEST_F(Buttons, TheClipDrawsTheChildrenAsTheClickCallbackLeavesThem)
         // More children than a clip searches through: it draws them through an index.
         startWindow(1280, 720, buttonMovie(Matrix::translate(0, 0), 40));
         ASSERT_EQ(41u, clip->children.size());
-        if (c.dropDepth2)
-        {
-            clip->children.erase(clip->children.begin() + 1);
-        }
-        const auto dot = dotAt(c.depth);
-        button->onMouseClick = [&](Button&) { c.click(clip->children, dot); };
+        const std::vector<std::shared_ptr<Sprite>> before = clip->children;
+        button->onMouseClick = [&](Button&) { c.click(*clip); };
         mouseAt(120, 120);
         Input::i->mMouseReleased = true;
-        const std::size_t count = clip->children.size();
-        const auto* buffer = clip->children.data();
+        for (auto& dot : before)
+        {
+            dot->minMax.reset();
+        }
         EXPECT_EQ(c.draws, renderStage());
-        ASSERT_EQ(count, clip->children.size());
-        ASSERT_EQ(buffer, clip->children.data()) << "as many children as before, where they were";
-        EXPECT_FLOAT_EQ(10.0f * static_cast<float>(c.depth), dot->minMax.min.x)
-            << "the new dot is drawn, where the item of its depth places it";
+        for (std::size_t k = 1; k < before.size(); ++k)
+        {
+            const Sprite& dot = *before[k];
+            // The item of a depth draws the first child there: the moved dot takes depth 41's place.
+            const auto& children = clip->children;
+            const auto first = std::find_if(children.begin(), children.end(),
+                                            [&](const auto& child) { return child->depth == dot.depth; });
+            const bool drawn = first != children.end() && first->get() == &dot;
+            EXPECT_EQ(drawn, !std::isinf(dot.minMax.min.x)) << "dot " << k;
+            if (drawn)
+            {
+                EXPECT_FLOAT_EQ(10.0f * static_cast<float>(dot.depth), dot.minMax.min.x)
+                    << "dot " << k << " is drawn where the item of its depth places it";
+            }
+        }
     }
+}
+
+// A click whose callback changes nothing costs the clips that draw the button no new match of their children.
+TEST_F(Buttons, AClickThatChangesNothingMatchesNoChildAgain)
+{
+    startWindow(1280, 720, buttonMovie(Matrix::translate(0, 0), 40));
+    button->onMouseClick = [](Button&) {};
+    mouseAt(120, 120);
+    const auto probesOfADraw = [&](bool released)
+    {
+        Input::i->mMouseReleased = released;
+        const uint64_t before = extraSwf::display::KeyIndex::probes();
+        renderStage();
+        return extraSwf::display::KeyIndex::probes() - before;
+    };
+    const uint64_t withoutClick = probesOfADraw(false);
+    EXPECT_EQ(withoutClick, probesOfADraw(true));
 }

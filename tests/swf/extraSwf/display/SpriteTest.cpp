@@ -523,12 +523,30 @@ bool unplaced(const com::helpers::MinMax& area)
     return std::isinf(area.min.x) && area.min.x > 0;
 }
 
-std::shared_ptr<Sprite> extraDotAt(Sprite& parent, int32_t depth)
+// Moves the child to depth, as its placing frame would.
+void moveTo(Sprite& child, int32_t depth)
 {
-    auto extra = std::make_shared<Sprite>(parent.name, kDot);
-    extra->setInstaceInfo(extraSwf::swfDecoder::MovieClipProxy(kDot, depth, std::nullopt, PlaceType::Sprite));
-    extra->moviClipParent = &parent;
-    return extra;
+    child.setInstaceInfo(
+        extraSwf::swfDecoder::MovieClipProxy(child.baseSprite->id, depth, std::nullopt, PlaceType::Sprite));
+}
+
+// The movie loaded as name, added again as copy, with frame 0 of its main timeline listing these records (symbol and
+// depth) after its own: the import makes no records that share a depth, and playback must take them as they come.
+void addWithRecords(const std::string& name, const std::string& copy,
+                    std::initializer_list<std::pair<int32_t, int32_t>> records)
+{
+    auto data = std::make_shared<extraSwf::SwfData>(*SwfDB::get_i()->getData(name));
+    data->name = copy;
+    auto main = std::make_shared<extraSwf::display::SpriteDrawInfo>(*data->getSprite(-1));
+    auto first = std::make_shared<extraSwf::swfDecoder::Frame>(*main->frames[0]);
+    for (const auto& [symbol, depth] : records)
+    {
+        first->currentMovieClips.push_back(
+            std::make_shared<extraSwf::swfDecoder::MovieClipProxy>(symbol, depth, std::nullopt, PlaceType::Sprite));
+    }
+    main->frames[0] = first;
+    data->sprites[-1] = main;
+    SwfDB::get_i()->add(data);
 }
 
 // A frame of one clip item for each symbol and depth, in their order.
@@ -605,23 +623,24 @@ TEST_F(SpritePlayback, OfChildrenSharingADepthTheFirstIsDrawnMeasuredRemovedAndK
         load("rows", rows(count));
         auto clip = show("rows");
         const auto first = clip->children[0];
-        const auto second = extraDotAt(*clip, 1);
-        clip->children.push_back(second);
-        EXPECT_EQ(count, renderStage()) << "the second dot at depth 1 is not drawn";
+        const auto second = clip->children[1];
+        moveTo(*second, 1);
+        EXPECT_EQ(count - 1, renderStage()) << "the second dot at depth 1 is not drawn, and none is at depth 2";
         EXPECT_TRUE(std::isinf(second->minMax.min.x));
         EXPECT_FALSE(unplaced(first->getArea()));
         EXPECT_TRUE(unplaced(second->getArea())) << "no item places it";
 
         clip->update(1.0 / 30);
         EXPECT_EQ(nullptr, first->moviClipParent) << "frame 1's removal at depth 1 takes the first dot there";
-        EXPECT_EQ(joined(joined(every2("dot", 2, count), {"dot@1"}), every2("ring", 1, count)), layout(*clip));
-        EXPECT_EQ(count, renderStage()) << "the second dot is the first at depth 1 now, but frame 1 places a ring";
+        EXPECT_EQ(joined(joined({"dot@1"}, every2("dot", 4, count)), every2("ring", 1, count)), layout(*clip));
+        EXPECT_EQ(count - 1, renderStage()) << "the second dot is the first at depth 1 now, but frame 1 places a ring";
 
         clip->update(1.0 / 30);
         clip->update(1.0 / 30);
-        EXPECT_EQ(joined(joined(every2("dot", 2, count), {"dot@1"}), every2("dot", 3, count)), layout(*clip))
+        EXPECT_EQ(joined(joined({"dot@1"}, every2("dot", 4, count)), joined({"dot@2"}, every2("dot", 3, count))),
+                  layout(*clip))
             << "the loop keeps the first child at depth 1, a dot as frame 0 places, and drops the ring there";
-        EXPECT_EQ(second, clip->getMovieClipAt(count / 2));
+        EXPECT_EQ(second, clip->getMovieClipAt(0));
         EXPECT_EQ(count, renderStage());
         EXPECT_FALSE(unplaced(second->getArea()));
         clip->removeFromParent();
@@ -633,31 +652,34 @@ TEST_F(SpritePlayback, ChildLookupFollowsChildrenThatChangeDuringAPass)
 {
     load("rows", rows(40));
     Sprite clip("rows");
-    auto& children = clip.children;
-    const auto items = clipItems({{kDot, 4}, {kRing, 4}, {kDot, 1}, {kDot, 2}, {kDot, 40}});
+    const auto& children = clip.children;
+    const auto items = clipItems({{kDot, 4}, {kRing, 4}, {kDot, 1}, {kDot, 2}, {kDot, 40}, {kRing, 1}});
     enum Item : std::size_t
     {
         Dot4,
         Ring4,
         Dot1,
         Dot2,
-        Dot40
+        Dot40,
+        Ring1
     };
-    extraSwf::display::ChildLookup lookup(clip, *items);
+    extraSwf::display::ChildLookup lookup(clip, items);
     EXPECT_EQ(children[3], lookup.find(Dot4));
     EXPECT_EQ(nullptr, lookup.find(Ring4));
 
-    children[3] = std::make_shared<Sprite>("rows", kRing);
-    children[3]->setInstaceInfo(extraSwf::swfDecoder::MovieClipProxy(kRing, 4, std::nullopt, PlaceType::Sprite));
-    EXPECT_EQ(nullptr, lookup.find(Dot4)) << "replaced in place";
-    EXPECT_EQ(children[3], lookup.find(Ring4));
+    moveTo(*children[3], 41);
+    EXPECT_EQ(nullptr, lookup.find(Dot4)) << "moved away";
+    moveTo(*children[39], 4);
+    EXPECT_EQ(children[39], lookup.find(Dot4)) << "moved there";
+    EXPECT_EQ(nullptr, lookup.find(Dot40));
 
-    children.erase(children.begin());
+    // Frame 1 removes the first child at each odd depth, then adds a ring there.
+    clip.update(1.0 / 30);
+    ASSERT_EQ(40u, children.size());
     EXPECT_EQ(nullptr, lookup.find(Dot1)) << "removed";
-    EXPECT_EQ(children[0], lookup.find(Dot2)) << "moved";
-    children.push_back(extraDotAt(clip, 2));
-    EXPECT_EQ(children[0], lookup.find(Dot2)) << "of two, the first";
-    EXPECT_EQ(children[children.size() - 2], lookup.find(Dot40));
+    EXPECT_EQ(children[0], lookup.find(Dot2)) << "moved to the front";
+    EXPECT_EQ(children[19], lookup.find(Dot4)) << "the last dot left";
+    EXPECT_EQ(children[20], lookup.find(Ring1)) << "added, the first ring";
 }
 
 TEST_F(SpritePlayback, RecordsSharingADepthAddAChildForEachOtherSymbolAtEveryJump)
@@ -666,28 +688,22 @@ TEST_F(SpritePlayback, RecordsSharingADepthAddAChildForEachOtherSymbolAtEveryJum
     {
         SCOPED_TRACE(count);
         load("rows", rows(count));
-        Sprite clip("rows");
-        const auto dots = clip.children;
-        const auto dotsLayout = layout(clip);
         // Frame 0 lists a ring at depth 2 twice after the dot there, and the dot at depth 3 again.
-        auto& records = clip.baseSprite->frames[0]->currentMovieClips;
-        for (const auto& [symbol, depth] : {std::pair(kRing, 2), std::pair(kRing, 2), std::pair(kDot, 3)})
-        {
-            records.push_back(
-                std::make_shared<extraSwf::swfDecoder::MovieClipProxy>(symbol, depth, std::nullopt, PlaceType::Sprite));
-        }
-        std::shared_ptr<Sprite> ring;
+        addWithRecords("rows", "shared", {{kRing, 2}, {kRing, 2}, {kDot, 3}});
+        Sprite clip("shared");
+        const auto dots = clip.children;
+        EXPECT_EQ(joined(layout(Sprite("rows")), {"ring@2"}), layout(clip)) << "one ring, no second dot";
+        std::shared_ptr<Sprite> ring = clip.children.back();
         for (int32_t jump = 0; jump < 2; ++jump)
         {
             SCOPED_TRACE(jump);
             clip.timeline.gotoAndPlay(0);
             clip.update(0);
-            EXPECT_EQ(joined(dotsLayout, {"ring@2"}), layout(clip)) << "one ring, no second dot";
-            EXPECT_TRUE(std::equal(dots.begin(), dots.end(), clip.children.begin())) << "the dots stay";
+            EXPECT_EQ(layout(clip), joined(layout(Sprite("rows")), {"ring@2"})) << "one ring, no second dot";
+            EXPECT_TRUE(std::equal(dots.begin(), dots.end() - 1, clip.children.begin())) << "the dots stay";
             EXPECT_NE(ring, clip.children.back()) << "the ring, second at its depth, is made anew";
             ring = clip.children.back();
         }
-        records.resize(records.size() - 3);
         SwfDB::get_i()->clear();
     }
 }
