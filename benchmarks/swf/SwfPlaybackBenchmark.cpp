@@ -18,6 +18,7 @@
 #include "kha/Assets.h"
 #include "kha/GpuDevice.h"
 #include "lang/Trace.h"
+#include "swf/RecordingPainters.h"
 
 #include <bit>
 #include <chrono>
@@ -35,8 +36,6 @@ namespace
 {
 
 using extraSwf::display::Sprite;
-using extraSwf::display::SwfPainter;
-using extraSwf::display::SwfPainterColorTransform;
 using swfbench::Hash;
 
 constexpr int32_t kUpdates = 300;
@@ -73,51 +72,21 @@ void addBox(const com::helpers::MinMax& box)
     }
 }
 
-// A clip painter that hashes each draw it is given instead of drawing it.
-template <class Painter> class RecordingPainter : public Painter
+// Hashes each draw the clips' painters are given.
+void hashDraw(const swftest::PainterDraw& draw)
 {
-public:
-    RecordingPainter(const com::gEngine::display::Blend& preset, int32_t slot) : Painter(preset), mSlot(slot) {}
-
-    void render(bool, const com::helpers::MinMax*) override
+    ++gDraws;
+    gHash.add(static_cast<uint64_t>(draw.slot));
+    for (const float value : draw.matrix)
     {
-        if (this->counter == 0)
-        {
-            return;
-        }
-        this->counter = 0;
-        ++gDraws;
-        gHash.add(static_cast<uint64_t>(mSlot));
-        for (int c = 0; c < 4; ++c)
-        {
-            for (int r = 0; r < 4; ++r)
-            {
-                addFloat(this->matrix.get(c, r));
-            }
-        }
-        gHash.add(static_cast<uint64_t>(gShapeOfMesh.at(this->vertexBuffer.get())));
-        if constexpr (std::is_same_v<Painter, SwfPainterColorTransform>)
-        {
-            addColorTerms(this->colorAdd);
-            addColorTerms(this->colorMul);
-        }
+        addFloat(value);
     }
-
-private:
-    int32_t mSlot;
-};
-
-void installRecordingPainters()
-{
-    const com::gEngine::display::Blend blends[3] = {com::gEngine::display::Blend::blendDefault(),
-                                                    com::gEngine::display::Blend::blendNone(),
-                                                    com::gEngine::display::Blend::blendAdd()};
-    for (int32_t k = 0; k < 3; ++k)
+    gHash.add(static_cast<uint64_t>(gShapeOfMesh.at(static_cast<const kha::graphics4::VertexBuffer*>(draw.mesh))));
+    if (draw.colored())
     {
-        Sprite::simplePainters[k] = std::make_shared<RecordingPainter<SwfPainter>>(blends[k], k);
-        Sprite::colorPainters[k] = std::make_shared<RecordingPainter<SwfPainterColorTransform>>(blends[k], 3 + k);
+        addColorTerms(draw.colorAdd);
+        addColorTerms(draw.colorMul);
     }
-    Sprite::paintersInitialized = true;
 }
 
 std::vector<std::string> gameMovies()
@@ -210,7 +179,7 @@ int main()
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::filesystem::current_path(ZV_GAME_DIR);
     kha::GpuDevice::createHeadless(64, 64);
-    installRecordingPainters();
+    swftest::installRecordingPainters(hashDraw);
     std::printf(
         "movie, milliseconds of %d updates and draws of every clip, draws, areas measured, hash of what they drew "
         "and measured\n",
