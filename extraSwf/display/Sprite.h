@@ -137,7 +137,8 @@ private:
     template <class Keep> void keepChildren(Keep keep);
     void shapeBounds(const ShapeDrawInfo& shape);
     // Where the frame's items draw child: its index among the children, and the item that draws it or -1.
-    std::pair<std::size_t, int32_t> placement(const Sprite& child, const std::shared_ptr<const swfDecoder::Frame>& frame);
+    std::pair<std::size_t, int32_t> placement(const Sprite& child,
+                                              const std::shared_ptr<const swfDecoder::Frame>& frame);
     // Matches the children to the frame anew for the area questions, and tells each child its index.
     void matchForAreas(const std::shared_ptr<const swfDecoder::Frame>& frame);
 

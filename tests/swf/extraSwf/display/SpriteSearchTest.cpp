@@ -162,7 +162,8 @@ void addSharedDepths(Random& random, extraSwf::SwfData& data)
         {
             auto frame = std::make_shared<Frame>(*changed->frames[k]);
             const int32_t first = id < 0 ? kFirstClip : id + 1;
-            const int32_t choice = first + static_cast<int32_t>(pick(random, static_cast<uint32_t>(kLastClip - first + 2)));
+            const int32_t choice =
+                first + static_cast<int32_t>(pick(random, static_cast<uint32_t>(kLastClip - first + 2)));
             const int32_t other = choice > kLastClip ? kButton : choice;
             if (!frame->currentMovieClips.empty() && pick(random, 2) == 0)
             {
@@ -205,8 +206,8 @@ FastMatrix4 clipMatrix(const Sprite& clip, const FastMatrix4& transform)
 {
     const auto c = static_cast<float>(clip.cosAngle);
     const auto s = static_cast<float>(clip.sinAngle);
-    return transform.multmat(FastMatrix4(clip.scaleX * c, -clip.scaleY * s, 0, clip.x, clip.scaleX * s,
-                                         clip.scaleY * c, 0, clip.y, 0, 0, 1, 0, 0, 0, 0, 1));
+    return transform.multmat(FastMatrix4(clip.scaleX * c, -clip.scaleY * s, 0, clip.x, clip.scaleX * s, clip.scaleY * c,
+                                         0, clip.y, 0, 0, 1, 0, 0, 0, 0, 1));
 }
 
 FastMatrix4 itemMatrix(const Sprite& clip, const FastMatrix4& inside, const PlaceDisplay& item)
