@@ -13,19 +13,26 @@
 // their depths in order, crowding the home slots of one fixed hash (the rebuild's of a depth, or the draw's of a
 // symbol and depth), or spread over every depth.
 //
+// The click movies are played as the clip movies are, with the mouse over 2,000 or 10,000 buttons that the main
+// timeline places over one another, each with a click callback that changes nothing: after 10 frames, the
+// milliseconds of a frame without a release, then of one in which the mouse is released over them all and every
+// callback runs, each averaged over 10 frames.
+//
 // Usage: bench_swf_hostile [part of a name]   (only the movies whose name holds it)
 //        bench_swf_hostile --write <folder>     (writes the movies there as seeds for the fuzzer, all but the larger
 //                                                clips that hold many children)
 //        bench_swf_hostile --save <name> <file>  (writes the movie of that name there, to be played in the game)
 //        bench_swf_hostile --import < movie     (imports one movie, as each fresh process does; --bake bakes it,
-//                                                --play plays it)
+//                                                --play plays it, --click clicks it)
 
+#include "com/framework/utils/Input.h"
 #include "com/gEngine/GEngine.h"
 #include "com/gEngine/display/Layer.h"
 #include "com/gEngine/display/Stage.h"
 #include "extraSwf/SwfDB.h"
 #include "extraSwf/SwfLoader.h"
 #include "extraSwf/SwfUploader.h"
+#include "extraSwf/display/Button.h"
 #include "extraSwf/display/Sprite.h"
 #include "extraSwf/swfDecoder/ClipExpansion.h"
 #include "extraSwf/swfDecoder/SwfImporter.h"
@@ -278,7 +285,12 @@ enum class Run
     Bake,
     // Loaded as the game loads a movie, every symbol made as a clip, played and drawn on a headless GPU.
     Play,
+    // Loaded and played as Play, its main timeline alone, the mouse over every button it places.
+    Click,
 };
+
+// The option of the fresh process that runs a movie, by Run.
+const std::string kRunOptions[] = {"--import", "--bake", "--play", "--click"};
 
 struct Hostile
 {
@@ -363,13 +375,13 @@ std::vector<Edge> starOutline(int32_t points)
     return edges;
 }
 
-// Shape 1 placed at depths 1 to instances.
-Bytes placements(int32_t instances)
+// Character (shape 1 unless given) placed at depths 1 to instances.
+Bytes placements(int32_t instances, int32_t character = 1)
 {
     Bytes out;
     for (int32_t depth = 1; depth <= instances; ++depth)
     {
-        append(out, swftest::placeObject2(depth, 1, std::nullopt));
+        append(out, swftest::placeObject2(depth, character, std::nullopt));
     }
     return out;
 }
@@ -709,6 +721,20 @@ void addManyChildrenMovies(std::vector<Hostile>& movies)
     addManySpritesMovies(movies, 4000, "4,000");
 }
 
+// The main timeline placing count buttons over one another, each showing and hit by a 100 px square (shape 1) in its
+// up state and showing nothing in the others: under the mouse, they draw nothing after the first frame.
+void addClickMovies(std::vector<Hostile>& movies)
+{
+    for (const auto& [count, buttons] : {std::pair(2000, "2,000"), std::pair(10000, "10,000")})
+    {
+        const Bytes tags =
+            concat({swftest::defineRectShape(1, 0, 0, 2000, 2000), swftest::defineButton2(2, {{0x09, 1, 1}}),
+                    placements(count, 2), swftest::showFrame()});
+        movies.push_back(
+            {lang::cat("a click on ", buttons, " buttons"), swftest::movie(tags, true), Run::Click, false});
+    }
+}
+
 std::vector<Hostile> hostileMovies()
 {
     using namespace swftest;
@@ -774,6 +800,7 @@ std::vector<Hostile> hostileMovies()
     addPieceMovies(movies);
     addClipMovies(movies);
     addManyChildrenMovies(movies);
+    addClickMovies(movies);
     return movies;
 }
 
@@ -832,7 +859,8 @@ struct Played
     double afterFrames = 0;
 };
 
-Played loadAndPlay(const Bytes& file)
+// Loads the movie from a file as the game does, under the name hostile_swf.
+void loadFromFile(const Bytes& file)
 {
     const std::string path = "/tmp/zv-hostile-" + std::to_string(getpid()) + ".swf";
     writeFile(path, file);
@@ -843,6 +871,18 @@ Played loadAndPlay(const Bytes& file)
         ~Removal() { std::filesystem::remove(path); }
     } removal{path};
     extraSwf::SwfLoader("hostile_swf", 2.0, 0.1).load([] {});
+}
+
+void playFrame(const std::shared_ptr<kha::Framebuffer>& framebuffer)
+{
+    com::gEngine::GEngine::i->mStage->update(1.0 / 60);
+    com::gEngine::GEngine::i->draw(framebuffer);
+    kha::GpuDevice::i->present();
+}
+
+Played loadAndPlay(const Bytes& file)
+{
+    loadFromFile(file);
     auto layer = std::make_shared<com::gEngine::display::Layer>();
     std::vector<std::shared_ptr<extraSwf::display::Sprite>> clips;
     for (const auto& [id, symbol] : extraSwf::SwfDB::get_i()->getData("hostile_swf")->sprites)
@@ -855,9 +895,7 @@ Played loadAndPlay(const Bytes& file)
     const auto played = std::chrono::steady_clock::now();
     for (int32_t frame = 0; frame < 300; ++frame)
     {
-        com::gEngine::GEngine::i->mStage->update(1.0 / 60);
-        com::gEngine::GEngine::i->draw(framebuffer);
-        kha::GpuDevice::i->present();
+        playFrame(framebuffer);
     }
     const auto measured = std::chrono::steady_clock::now();
     for (int32_t measure = 0; measure < 300; ++measure)
@@ -881,6 +919,58 @@ Played loadAndPlay(const Bytes& file)
     }
     times.afterFrames = millisecondsFrom(measured, std::chrono::steady_clock::now());
     return times;
+}
+
+struct Clicked
+{
+    // Milliseconds of one frame, without a release and with one.
+    double ordinary = 0;
+    double click = 0;
+    // Callbacks run in one frame with a release.
+    int64_t clicks = 0;
+};
+
+// Loads the movie as loadAndPlay does and makes its main timeline alone, with a callback that counts for every
+// button it holds; then plays 10 frames with the mouse over them, then times 10 more, then 10 in which it is released.
+Clicked loadAndClick(const Bytes& file)
+{
+    using com::framework::utils::Input;
+    loadFromFile(file);
+    auto layer = std::make_shared<com::gEngine::display::Layer>();
+    const auto mainTimeline = std::make_shared<extraSwf::display::Sprite>("hostile_swf", -1);
+    layer->addChild(mainTimeline);
+    com::gEngine::GEngine::i->mStage->addChild(layer);
+    int64_t clicks = 0;
+    for (const auto& child : mainTimeline->children)
+    {
+        if (const auto button = std::dynamic_pointer_cast<extraSwf::display::Button>(child))
+        {
+            button->onMouseClick = [&clicks](extraSwf::display::Button&) { ++clicks; };
+        }
+    }
+    // The screen is as large as the virtual screen, whose centre shows the stage's origin: the square's.
+    Input::i = std::make_shared<Input>();
+    Input::i->mMousePosition.setTo(200, 120);
+    auto framebuffer = std::make_shared<kha::Framebuffer>(0);
+    constexpr int32_t kFrames = 10;
+    auto frames = [&](bool released)
+    {
+        double ms = 0;
+        for (int32_t frame = 0; frame < kFrames; ++frame)
+        {
+            Input::i->mMouseReleased = released;
+            const auto start = std::chrono::steady_clock::now();
+            playFrame(framebuffer);
+            ms += millisecondsFrom(start, std::chrono::steady_clock::now());
+            // As the simulation ends a drawn frame.
+            Input::i->update();
+        }
+        return ms / kFrames;
+    };
+    frames(false);
+    const double ordinary = frames(false);
+    const double click = frames(true);
+    return {ordinary, click, clicks / kFrames};
 }
 
 void startGpu(Run run)
@@ -911,13 +1001,18 @@ void importAndReport(const Bytes& file, Run run)
         startGpu(run);
     }
     const auto start = std::chrono::steady_clock::now();
-    std::string outcome = run == Run::Play ? "played" : "imported";
+    std::string outcome = run == Run::Play || run == Run::Click ? "played" : "imported";
     Played played;
+    Clicked clicked;
     try
     {
         if (run == Run::Play)
         {
             played = loadAndPlay(file);
+        }
+        else if (run == Run::Click)
+        {
+            clicked = loadAndClick(file);
         }
         else if (run == Run::Bake)
         {
@@ -941,6 +1036,11 @@ void importAndReport(const Bytes& file, Run run)
         std::printf(": frames %.2f ms each, areas %.2f ms each, children's areas in turn %.3f ms", played.frames / 300,
                     played.measures / 300, played.areasInTurn);
     }
+    if (clicked.ordinary > 0.0)
+    {
+        std::printf(": frames %.3f ms each, click frames %.3f ms each (%lld callbacks each)", clicked.ordinary,
+                    clicked.click, static_cast<long long>(clicked.clicks));
+    }
     std::printf("\n");
 }
 
@@ -960,8 +1060,7 @@ void importInFreshProcess(const Hostile& hostile)
         dup2(pipeEnds[0], STDIN_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        const char* const options[] = {"--import", "--bake", "--play"};
-        execl("/proc/self/exe", "bench_swf_hostile", options[static_cast<int>(hostile.run)], nullptr);
+        execl("/proc/self/exe", "bench_swf_hostile", kRunOptions[static_cast<int>(hostile.run)].c_str(), nullptr);
         std::perror("exec");
         _exit(127);
     }
@@ -1031,15 +1130,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no movie named %s\n", argv[2]);
         return 1;
     }
-    if (option == "--import" || option == "--bake" || option == "--play")
+    if (const auto* run = std::find(std::begin(kRunOptions), std::end(kRunOptions), option);
+        run != std::end(kRunOptions))
     {
         const Bytes file{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-        importAndReport(file, option == "--import" ? Run::Import : option == "--bake" ? Run::Bake : Run::Play);
+        importAndReport(file, static_cast<Run>(run - std::begin(kRunOptions)));
         return 0;
     }
     std::signal(SIGPIPE, SIG_IGN);
-    std::printf("c(ompressed) or u(ncompressed), import time (for the clip movies: load, clips and 300 frames), "
-                "peak memory, outcome; every file must take under 1 s and 256 MiB\n");
+    std::printf("c(ompressed) or u(ncompressed), import time (for the clip movies: load, clips and 300 frames; for "
+                "the click movies: load and 30 frames), peak memory, outcome; every file must take under 1 s and "
+                "256 MiB\n");
     for (const Hostile& hostile : hostileMovies())
     {
         if (hostile.name.find(option) == std::string::npos)

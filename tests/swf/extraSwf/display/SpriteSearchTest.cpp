@@ -36,7 +36,6 @@ constexpr int32_t kLastClip = 13;
 constexpr int32_t kButton = 20;
 // Shapes 1 to 3 are small; 4 is the button's up face and hit area, wide enough to hold every point the mouse takes
 // near the origin.
-constexpr int32_t kShapes = 3;
 constexpr int32_t kHitShape = 4;
 
 using Random = std::mt19937;
