@@ -4,7 +4,6 @@
 #include "extraSwf/display/Sprite.h"
 
 #include <cassert>
-#include <utility>
 
 namespace extraSwf::display
 {
@@ -32,8 +31,7 @@ std::shared_ptr<Sprite> search(const std::vector<std::shared_ptr<Sprite>>& child
 
 } // namespace
 
-ChildLookup::ChildLookup(const Sprite& clip, std::shared_ptr<const swfDecoder::Frame> frame)
-    : mClip(clip), mFrame(std::move(frame))
+ChildLookup::ChildLookup(const Sprite& clip, const swfDecoder::Frame& frame) : mClip(clip), mFrame(frame)
 {
     match();
 }
@@ -51,7 +49,7 @@ void ChildLookup::match()
 void ChildLookup::index()
 {
     const auto& children = mClip.children;
-    const auto& items = mFrame->shapeProxys;
+    const auto& items = mFrame.shapeProxys;
     mChildOfItem.assign(items.size(), -1);
     mItemOfChild.assign(children.size(), -1);
     KeyIndex firstOfPair(children.size());
@@ -81,7 +79,7 @@ bool ChildLookup::current() const
 
 std::shared_ptr<Sprite> ChildLookup::find(std::size_t item)
 {
-    assert(item < mFrame->shapeProxys.size());
+    assert(item < mFrame.shapeProxys.size());
     if (!current())
     {
         match();
@@ -89,7 +87,7 @@ std::shared_ptr<Sprite> ChildLookup::find(std::size_t item)
     const auto& children = mClip.children;
     if (mSearched)
     {
-        const swfDecoder::PlaceDisplay& placed = *mFrame->shapeProxys[item];
+        const swfDecoder::PlaceDisplay& placed = *mFrame.shapeProxys[item];
         return search(children, placed.id, placed.depth);
     }
     const int32_t at = mChildOfItem[item];
@@ -109,7 +107,7 @@ int32_t ChildLookup::itemOf(std::size_t child) const
     {
         return -1;
     }
-    const auto& items = mFrame->shapeProxys;
+    const auto& items = mFrame.shapeProxys;
     for (std::size_t k = 0; k < items.size(); ++k)
     {
         if (items[k]->placesClip() && holds(asked, items[k]->id, items[k]->depth))

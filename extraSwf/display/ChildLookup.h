@@ -23,7 +23,8 @@ class Sprite;
 class ChildLookup
 {
 public:
-    ChildLookup(const Sprite& clip, std::shared_ptr<const swfDecoder::Frame> frame);
+    // The frame outlives the lookup, as a frame of the clip's symbol does.
+    ChildLookup(const Sprite& clip, const swfDecoder::Frame& frame);
 
     // The child that the frame's item draws, or null.
     std::shared_ptr<Sprite> find(std::size_t item);
@@ -32,7 +33,7 @@ public:
     int32_t itemOf(std::size_t child) const;
     // Whether the clip's children are as matched.
     bool current() const;
-    const swfDecoder::Frame& frame() const { return *mFrame; }
+    const swfDecoder::Frame& frame() const { return mFrame; }
 
     // One key for a symbol and depth pair, its low 16 bits those of the depth.
     static uint64_t key(int32_t symbol, int32_t depth);
@@ -46,8 +47,7 @@ private:
     void index();
 
     const Sprite& mClip;
-    // Held, so that no other frame can take its place at its address while the match stands.
-    const std::shared_ptr<const swfDecoder::Frame> mFrame;
+    const swfDecoder::Frame& mFrame;
     // Up to kSearched children, each answer is a search.
     bool mSearched = true;
     // Index of the child each item draws, or -1.

@@ -320,7 +320,7 @@ void Sprite::renderSprite(com::gEngine::painters::PaintMode& paintMode, const Fa
         return;
     }
     minMax.reset();
-    ChildLookup drawn(*this, frame);
+    ChildLookup drawn(*this, *frame);
     const FastMatrix4 inside = clipMatrix(transform);
     for (size_t k = 0; k < frame->shapeProxys.size(); ++k)
     {
@@ -445,7 +445,7 @@ com::helpers::MinMax Sprite::calculateAreaChild(const Sprite& child)
 std::pair<std::size_t, int32_t> Sprite::placement(const Sprite& child,
                                                   const std::shared_ptr<const swfDecoder::Frame>& frame)
 {
-    if (!mAreaLookup || &mAreaLookup->frame() != frame.get() || !mAreaLookup->current())
+    if (!mAreaLookup || mAreaFrame != frame || !mAreaLookup->current())
     {
         matchForAreas(frame);
     }
@@ -460,7 +460,8 @@ std::pair<std::size_t, int32_t> Sprite::placement(const Sprite& child,
 
 void Sprite::matchForAreas(const std::shared_ptr<const swfDecoder::Frame>& frame)
 {
-    mAreaLookup.emplace(*this, frame);
+    mAreaFrame = frame;
+    mAreaLookup.emplace(*this, *frame);
     for (std::size_t k = 0; k < mChildren.size(); ++k)
     {
         mChildren[k]->mIndexInParentClip = k;
@@ -475,7 +476,7 @@ void Sprite::calculateArea(com::helpers::MinMax& area, bool asIs, const FastMatr
     {
         return;
     }
-    ChildLookup measured(*this, frame);
+    ChildLookup measured(*this, *frame);
     const FastMatrix4 inside = clipMatrix(transform);
     for (size_t k = 0; k < frame->shapeProxys.size(); ++k)
     {

@@ -146,7 +146,9 @@ private:
     int32_t mDepth = -1;
     Sprite* mMoviClipParent = nullptr;
     uint64_t mChildrenChanges = 0;
-    // The match the area questions of children are answered from.
+    // The frame the area questions of children are answered from, held so that no other frame can take its place at
+    // its address while the match stands, and the match.
+    std::shared_ptr<const swfDecoder::Frame> mAreaFrame;
     std::optional<ChildLookup> mAreaLookup;
     // This clip's index among the children of the clip that holds it, as that clip's area match last saw them.
     std::size_t mIndexInParentClip = 0;

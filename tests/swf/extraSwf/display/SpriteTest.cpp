@@ -663,7 +663,7 @@ TEST_F(SpritePlayback, ChildLookupFollowsChildrenThatChangeDuringAPass)
         Dot40,
         Ring1
     };
-    extraSwf::display::ChildLookup lookup(clip, items);
+    extraSwf::display::ChildLookup lookup(clip, *items);
     EXPECT_EQ(children[3], lookup.find(Dot4));
     EXPECT_EQ(nullptr, lookup.find(Ring4));
 
