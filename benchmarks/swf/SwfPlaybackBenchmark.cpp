@@ -81,7 +81,7 @@ void hashDraw(const swftest::PainterDraw& draw)
     {
         addFloat(value);
     }
-    gHash.add(static_cast<uint64_t>(gShapeOfMesh.at(static_cast<const kha::graphics4::VertexBuffer*>(draw.mesh))));
+    gHash.add(static_cast<uint64_t>(gShapeOfMesh.at(draw.mesh)));
     if (draw.colored())
     {
         addColorTerms(draw.colorAdd);

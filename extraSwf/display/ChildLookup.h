@@ -33,7 +33,6 @@ public:
     int32_t itemOf(std::size_t child) const;
     // Whether the clip's children are as matched.
     bool current() const;
-    const swfDecoder::Frame& frame() const { return mFrame; }
 
     // One key for a symbol and depth pair, its low 16 bits those of the depth.
     static uint64_t key(int32_t symbol, int32_t depth);

@@ -23,7 +23,7 @@ struct PainterDraw
 {
     int32_t slot = 0;
     std::array<float, 16> matrix{};
-    const void* mesh = nullptr;
+    const kha::graphics4::VertexBuffer* mesh = nullptr;
     std::optional<extraSwf::swfDecoder::format::ColorTerms> colorAdd;
     std::optional<extraSwf::swfDecoder::format::ColorTerms> colorMul;
 
@@ -31,7 +31,7 @@ struct PainterDraw
     bool operator==(const PainterDraw&) const = default;
 };
 
-inline PainterDraw painterDraw(int32_t slot, const kha::math::FastMatrix4& m, const void* mesh)
+inline PainterDraw painterDraw(int32_t slot, const kha::math::FastMatrix4& m, const kha::graphics4::VertexBuffer* mesh)
 {
     PainterDraw draw{slot, {}, mesh, std::nullopt, std::nullopt};
     for (int c = 0; c < 4; ++c)

@@ -4,7 +4,6 @@
 #include "swf/RecordingPainters.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
