@@ -146,12 +146,14 @@ void SwfUploader::uploadShape(const std::shared_ptr<ShapeInfo>& shape)
 
 void SwfUploader::onFinish(swfDecoder::SwfImporter& importer)
 {
-    std::vector<std::shared_ptr<display::SpriteDrawInfo>> sprites;
+    std::vector<std::shared_ptr<const display::SpriteDrawInfo>> sprites;
     for (const auto& sprite : importer.sprites)
     {
         sprites.push_back(std::make_shared<display::SpriteDrawInfo>(*sprite));
     }
-    SwfDB::get_i()->add(std::make_shared<SwfData>(name, importer.FPS, sprites, shapesDrawInfo, importer.shapesHit));
+    const std::vector<std::shared_ptr<const swfDecoder::ShapeInfo>> hitShapes(importer.shapesHit.begin(),
+                                                                              importer.shapesHit.end());
+    SwfDB::get_i()->add(std::make_shared<SwfData>(name, importer.FPS, sprites, shapesDrawInfo, hitShapes));
     shapesDrawInfo = {};
     const Done done = std::move(finish);
     finish = nullptr;
@@ -363,7 +365,7 @@ double SwfUploader::limit(double value)
     return value < 0 ? 0 : (value > 1 ? 1 : value);
 }
 
-std::shared_ptr<display::ShapeDrawInfo> SwfUploader::findShape(int32_t id) const
+std::shared_ptr<const display::ShapeDrawInfo> SwfUploader::findShape(int32_t id) const
 {
     for (const auto& shape : shapesDrawInfo)
     {

@@ -54,9 +54,9 @@ public:
     static int32_t addIndex(std::span<uint32_t> indexData, const swfDecoder::ShapeInfo& shape, int32_t start,
                             int32_t vertexOffset);
     static double limit(double value);
-    std::shared_ptr<display::ShapeDrawInfo> findShape(int32_t id) const;
+    std::shared_ptr<const display::ShapeDrawInfo> findShape(int32_t id) const;
 
-    std::vector<std::shared_ptr<display::ShapeDrawInfo>> shapesDrawInfo;
+    std::vector<std::shared_ptr<const display::ShapeDrawInfo>> shapesDrawInfo;
     Done finish;
     std::string name;
     int32_t indexNewShapes = 0;

@@ -2,6 +2,7 @@
 
 #include "com/framework/utils/Input.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace extraSwf::display
@@ -43,8 +44,16 @@ void Button::render(com::gEngine::painters::PaintMode& paintMode, const FastMatr
     const auto& input = com::framework::utils::Input::i;
     if (inside && input && input->isMouseReleased() && onMouseClick)
     {
-        onMouseClick(*this);
+        click();
     }
+}
+
+void Button::click()
+{
+    // Destroyed in reverse: the callback's copy goes before the button it may have dropped.
+    const std::shared_ptr<IDraw> held = weak_from_this().lock();
+    const auto callback = onMouseClick;
+    callback(*this);
 }
 
 void Button::update(double dt)
@@ -62,8 +71,13 @@ bool Button::mouseInside(const FastMatrix4& transform) const
     }
     const auto mx = static_cast<float>(input->getMouseX());
     const auto my = static_cast<float>(input->getMouseY());
-    for (size_t k = 0; k < hitShapes.size(); ++k)
+    const size_t pairs = std::min(hitShapes.size(), transforms.size());
+    for (size_t k = 0; k < pairs; ++k)
     {
+        if (!hitShapes[k])
+        {
+            continue;
+        }
         const FastMatrix4 m = transform.multmat(transforms[k]);
         const float det = m.determinant();
         if (!std::isfinite(det) || std::abs(det) < 0.000001f)

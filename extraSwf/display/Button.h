@@ -16,13 +16,17 @@ namespace extraSwf::display
 // rectangle of each hit shape of frame 0, tested strictly inside, in virtual-screen pixels; the test runs
 // and a release inside calls onMouseClick also when the button is invisible, once per render (so once per
 // camera that draws it).
+//
+// The callback may clear or replace onMouseClick, drop the button or drop the clips that draw it: it runs as a copy,
+// which keeps what it captured until it returns, with the button held as long.
 class Button : public Sprite
 {
 public:
     Button(const std::string& swfName, int32_t id = -1);
 
-    std::vector<std::shared_ptr<swfDecoder::ShapeInfo>> hitShapes;
-    // The placement matrix of each hit shape, at the same index.
+    std::vector<std::shared_ptr<const swfDecoder::ShapeInfo>> hitShapes;
+    // The placement matrix of each hit shape, at the same index. Only the pairs present are tested: a hit shape
+    // without its matrix, or a matrix without its shape, tests nothing, as a null hit shape does.
     std::vector<kha::math::FastMatrix4> transforms;
     double checkMouseOverTime = 0;
     double checkMouseOverInterval = 0.2;
@@ -38,6 +42,7 @@ public:
 
 private:
     void showFrame(int32_t frame);
+    void click();
 };
 
 } // namespace extraSwf::display

@@ -34,7 +34,7 @@ public:
     // Whether the clip's children are as matched.
     bool current() const;
 
-    // One key for a symbol and depth pair, its low 16 bits those of the depth.
+    // One key for a symbol and depth pair, its low 32 bits the depth, by which KeyIndex buckets it.
     static uint64_t key(int32_t symbol, int32_t depth);
 
 private:

@@ -1,6 +1,7 @@
 #include "extraSwf/display/KeyIndex.h"
 
 #include <cassert>
+#include <random>
 
 namespace extraSwf::display
 {
@@ -11,9 +12,26 @@ namespace
 constexpr std::size_t kBuckets = std::size_t{1} << 16;
 constexpr std::size_t kSpareTables = 4;
 
+uint64_t randomSeed()
+{
+    std::random_device device;
+    return (uint64_t{device()} << 32) | device();
+}
+
 std::size_t bucketOf(uint64_t key)
 {
-    return static_cast<std::size_t>(key & (kBuckets - 1));
+    const auto depth = static_cast<uint32_t>(key);
+    if (depth < kBuckets)
+    {
+        return depth;
+    }
+    // The seeded depth through SplitMix64's mixer, whose top bits every bit of the depth reaches: depths in any
+    // pattern (a stride, one low half) land as if at random.
+    static thread_local const uint64_t seed = randomSeed();
+    uint64_t z = depth + seed;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::size_t>((z ^ (z >> 31)) >> 48);
 }
 
 } // namespace

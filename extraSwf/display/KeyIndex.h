@@ -8,11 +8,13 @@
 namespace extraSwf::display
 {
 
-// Indexes by 64-bit key, a depth or a pair of a symbol and a depth: clips match their children to a frame's records
-// and items through it, in time linear in both, whatever depths and symbols the movie chooses. A key's bucket is its
-// low 16 bits, which hold the depth, and a movie's depths are 16-bit: no choice of depths makes two share a bucket,
-// as a fixed hash would let them. Keys that do share one (pairs of one depth, of which a clip holds one a depth, or
-// depths past 16 bits, which no movie holds) are chained in it.
+// Indexes by 64-bit key, a depth or a pair of a symbol and a depth, the depth in the low 32 bits: clips match their
+// children to a frame's records and items through it, in time linear in both, whatever depths and symbols the movie
+// chooses. A depth a movie holds (0 to 65,535) is its own bucket: no choice of them makes two share one, as a fixed
+// hash would let them. Any other depth, which only code gives a child, is spread over the buckets by a hash seeded
+// at random in each thread: no choice of depths made without knowing the seed crowds a bucket but by chance. Keys that
+// share a bucket are chained in it: the pairs of one depth (a clip holds one a depth, unless code moves children
+// together) and the depths that land there by chance.
 //
 // The buckets of all 65,536 depths make one table, empty between uses and handed from index to index of a thread, so
 // that an index touches only the buckets of its own keys. An index for no keys takes no table; an index gives its

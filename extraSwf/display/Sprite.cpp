@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 namespace extraSwf::display
@@ -32,7 +33,7 @@ bool Sprite::paintersInitialized = false;
 namespace
 {
 
-std::shared_ptr<SpriteDrawInfo> symbolOf(const SwfData& data, int32_t id)
+std::shared_ptr<const SpriteDrawInfo> symbolOf(const SwfData& data, int32_t id)
 {
     auto sprite = data.getSprite(id);
     if (!sprite)
@@ -50,6 +51,12 @@ std::string lowerCase(const std::string& text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return out;
+}
+
+// A name of any allocator as text, or none.
+template <class Name> std::optional<std::string_view> textOf(const std::optional<Name>& name)
+{
+    return name ? std::optional<std::string_view>(*name) : std::nullopt;
 }
 
 uint64_t depthKey(int32_t depth)
@@ -270,14 +277,19 @@ void Sprite::addChild(const swfDecoder::MovieClipProxy& proxy)
     {
         child = std::make_shared<Button>(name, proxy.id);
     }
-    child->mMoviClipParent = this;
+    // Placed before it is linked: its addition is the one change it makes to the children.
     child->setInstaceInfo(proxy);
+    child->mMoviClipParent = this;
     mChildren.push_back(std::move(child));
     ++mChildrenChanges;
 }
 
 void Sprite::setInstaceInfo(const swfDecoder::MovieClipProxy& proxy)
 {
+    if (proxy.depth == mDepth && textOf(proxy.instanceName) == textOf(instanceName))
+    {
+        return;
+    }
     if (mMoviClipParent)
     {
         ++mMoviClipParent->mChildrenChanges;

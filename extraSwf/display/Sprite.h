@@ -39,9 +39,10 @@ namespace extraSwf::display
 // removals and additions. Each placed shape is one draw through the shared SWF painters.
 //
 // Only the clip's playback changes its children, and only setInstaceInfo changes a child's depth: other code reads
-// `children`, `depth` and `moviClipParent` through const views, a clip's symbol and the movie's frames cannot be
-// written through it, and each change the clip makes to its children counts once in childrenChanges(). A match of
-// children to a frame is therefore current exactly while that count stands: no other code can make it stale.
+// `children`, `depth` and `moviClipParent` through const views, the movie (its symbols, their frames, the frames'
+// items and child-clip records, the labels) is read-only at every level, and each change the clip makes to its
+// children counts once in childrenChanges(). A match of children to a frame is therefore current exactly while that
+// count stands: no other code can make it stale.
 //
 // Every step matches children to records and items through indexes keyed by depth, or by symbol and depth, so a
 // step costs time linear in the children and the records or items it handles, whatever their number and whatever
@@ -63,7 +64,7 @@ public:
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
 
-    std::shared_ptr<SwfData> data;
+    std::shared_ptr<const SwfData> data;
     const std::shared_ptr<const SpriteDrawInfo> baseSprite;
     com::gEngine::helper::Timeline timeline;
     // Child clips in creation order; a child may be a Button. Changed by playback only.
@@ -112,7 +113,8 @@ public:
     std::shared_ptr<Sprite> getMovieClip(const std::string& instanceName_) const;
     std::shared_ptr<Sprite> getMovieClipAt(int32_t index) const;
     int32_t totalChildren() const { return static_cast<int32_t>(children.size()); }
-    // Also a change of the children of the clip that holds this one.
+    // A change of the children of the clip that holds this one, unless depth and name stay as they are. Any depth
+    // may be given, not only the 16-bit ones of a movie.
     void setInstaceInfo(const swfDecoder::MovieClipProxy& proxy);
     // Counts the changes made to this clip's children: by its playback, and by setInstaceInfo on one of them.
     uint64_t childrenChanges() const { return mChildrenChanges; }

@@ -3,10 +3,13 @@
 namespace extraSwf::display
 {
 
-SpriteDrawInfo::SpriteDrawInfo(const swfDecoder::Sprite& sprite)
-    : frames(sprite.frames.begin(), sprite.frames.end()), id(sprite.id), name(sprite.name.value_or("")),
-      labels(std::make_shared<com::gEngine::LabelList>())
+namespace
 {
+
+std::shared_ptr<const com::gEngine::LabelList>
+labelsOf(const std::vector<std::shared_ptr<const swfDecoder::Frame>>& frames)
+{
+    auto labels = std::make_shared<com::gEngine::LabelList>();
     for (size_t k = 0; k < frames.size(); ++k)
     {
         if (!frames[k]->labels)
@@ -18,6 +21,15 @@ SpriteDrawInfo::SpriteDrawInfo(const swfDecoder::Sprite& sprite)
             labels->push_back(std::make_shared<com::gEngine::Label>(std::string(text), static_cast<int32_t>(k)));
         }
     }
+    return labels;
+}
+
+} // namespace
+
+SpriteDrawInfo::SpriteDrawInfo(const swfDecoder::Sprite& sprite)
+    : frames(sprite.frames.begin(), sprite.frames.end()), id(sprite.id), name(sprite.name.value_or("")),
+      labels(labelsOf(frames))
+{
 }
 
 } // namespace extraSwf::display

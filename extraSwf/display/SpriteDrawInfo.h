@@ -13,8 +13,8 @@ namespace extraSwf::display
 {
 
 // One playable symbol timeline (id -1: the main timeline). The frames are the decoded timeline's own
-// frames, shared, and no longer written once the import is done; labels hold one entry per frame label, in frame
-// order.
+// frames, shared and read-only; labels hold one entry per frame label, in frame order. The movie's registry holds
+// each symbol const, so nothing a clip matches its children by can change once the import is done.
 class SpriteDrawInfo
 {
 public:
@@ -23,7 +23,7 @@ public:
     std::vector<std::shared_ptr<const swfDecoder::Frame>> frames;
     int32_t id;
     std::string name;
-    std::shared_ptr<com::gEngine::LabelList> labels;
+    std::shared_ptr<const com::gEngine::LabelList> labels;
 };
 
 } // namespace extraSwf::display

@@ -3,6 +3,7 @@
 #include "lang/Error.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace extraSwf::swfDecoder
 {
@@ -42,15 +43,12 @@ void Frame::addInstance(const std::shared_ptr<format::PlaceObject>& record, Plac
     }
     if (!record->characterId)
     {
-        // Only this frame holds the pointer when it made the instance; otherwise an earlier frame shares it.
-        if (at->use_count() > 1)
-        {
-            *at = makeImported<PlaceDisplay>(**at);
-        }
-        (*at)->update(*record);
+        auto updated = makeImported<PlaceDisplay>(**at);
+        updated->update(*record);
+        *at = std::move(updated);
         return;
     }
-    const std::shared_ptr<PlaceDisplay> old = *at;
+    const std::shared_ptr<const PlaceDisplay> old = *at;
     if (!record->matrix)
     {
         record->matrix = old->matrix;

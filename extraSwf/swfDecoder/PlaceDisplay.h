@@ -15,8 +15,8 @@ namespace extraSwf::swfDecoder
 
 // One placed character in one frame. `tag` is the record that placed it, shared by the instance's copies in
 // every frame and never changed: a modify changes the instance's own fields, names and records stay shared.
-// Frames share an instance that carries over unchanged; the frame under construction copies a shared instance
-// before it updates it.
+// Frames share an instance that carries over unchanged, read-only: a modify updates a copy, which takes the
+// instance's place in the frame under construction.
 class PlaceDisplay
 {
 public:

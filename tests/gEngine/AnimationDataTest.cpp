@@ -59,7 +59,8 @@ TEST(AnimationData, CloneSharesNothingWithItsSource)
     copy->frames[0]->UVs.push(5);
     copy->frames[0]->drawArea->set_x(50);
     (*copy->dummys)[0][0]->pos.x = 70;
-    (*copy->labels)[0]->text = "run";
+    EXPECT_NE((*copy->labels)[0], (*source->labels)[0]);
+    (*copy->labels)[0] = std::make_shared<Label>("run", 0);
     copy->frames.pop_back();
 
     EXPECT_EQ(source->frames.size(), 2u);

@@ -22,7 +22,8 @@ public:
     std::shared_ptr<Label> clone() const { return std::make_shared<Label>(text, frame); }
 };
 
-// Labels in ascending order of their first frame; shared by an animation and the timelines playing it.
-using LabelList = std::vector<std::shared_ptr<Label>>;
+// Labels in ascending order of their first frame; shared by an animation and the timelines playing it, so read-only
+// once listed.
+using LabelList = std::vector<std::shared_ptr<const Label>>;
 
 } // namespace com::gEngine

@@ -9,6 +9,7 @@
 #include "gameObjects/Garbage.h"
 #include "gameObjects/Obstacle.h"
 #include "kha/Assets.h"
+#include "kit/MovieCopy.h"
 #include "lang/Error.h"
 
 #include <numbers>
@@ -171,9 +172,7 @@ TEST_F(ObstacleGeneratorTest, AnEmptyMarkerIsRefusedNamingMovieAndMarker)
     auto pattern = std::make_shared<Sprite>("testObstacle_swf");
     // A marker whose shape cannot be found draws nothing: an empty area.
     auto marker = pattern->getMovieClipAt(0)->getMovieClip("garbage");
-    auto withoutShapes = std::make_shared<extraSwf::SwfData>(*marker->data);
-    withoutShapes->shapes.clear();
-    marker->data = withoutShapes;
+    marker->data = kit::copyOfMovie(*marker->data, "testObstacle_swf", {}, false);
     const int32_t bodies = level->world->GetBodyCount();
     try
     {

@@ -16,7 +16,7 @@ constexpr int32_t kMaxAdvance = std::numeric_limits<int32_t>::max();
 
 } // namespace
 
-Timeline::Timeline(double frameRate_, int32_t totalFrames_, std::shared_ptr<LabelList> labels_)
+Timeline::Timeline(double frameRate_, int32_t totalFrames_, std::shared_ptr<const LabelList> labels_)
     : frameRate(frameRate_), totalFrames(totalFrames_), labels(std::move(labels_))
 {
 }
@@ -140,7 +140,7 @@ void Timeline::interchange(const std::string& name)
     frameJump = true;
 }
 
-std::shared_ptr<Label> Timeline::labelFrame(const std::string& name) const
+std::shared_ptr<const Label> Timeline::labelFrame(const std::string& name) const
 {
     // The index first: with no labels it throws before the list is touched.
     const int32_t index = requireLabel(name);

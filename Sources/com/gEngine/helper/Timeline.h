@@ -35,12 +35,12 @@ public:
     std::optional<std::string> currentAnimation;
     int32_t firstFrame = 0;
     int32_t lastFrame = 0;
-    // Shared with the animation, not copied; unset reads as no labels.
-    std::shared_ptr<LabelList> labels;
+    // Shared with the animation, not copied, and read-only; unset reads as no labels.
+    std::shared_ptr<const LabelList> labels;
     // Seconds accumulated towards the next frame.
     double currentTime = 0.0;
 
-    Timeline(double frameRate_, int32_t totalFrames_, std::shared_ptr<LabelList> labels_);
+    Timeline(double frameRate_, int32_t totalFrames_, std::shared_ptr<const LabelList> labels_);
 
     // Advances by dt seconds; allocates nothing.
     void update(double dt);
@@ -54,7 +54,7 @@ public:
     // Switches to another label's range at the same offset from its first frame.
     void interchange(const std::string& name);
     // The first label of that text; throws for an unknown one.
-    std::shared_ptr<Label> labelFrame(const std::string& name) const;
+    std::shared_ptr<const Label> labelFrame(const std::string& name) const;
     // Last frame of the label's range; throws for an unknown label.
     int32_t labelEnd(const std::string& name) const;
     bool hasLabel(const std::string& name) const;

@@ -5,24 +5,28 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
 
 using namespace swfgpu;
 using authoring::Matrix;
 using authoring::Movie;
 using com::framework::utils::Input;
 using extraSwf::display::Button;
+using kha::math::FastMatrix4;
 
 namespace
 {
 
+constexpr int32_t kButton = 8;
 constexpr int32_t kDotClip = 20;
+constexpr int32_t kPanel = 21;
 
-// A button at (100, 100) of the main timeline: up shows a red 40 by 40 square placed by upPlacement, which
-// is also the hit area; over shows a green one and a marker clip named "glow". After it, at depths 2 to dots + 1, a
-// clip of that square each, 10 pixels apart; with dots, a second frame drops those at odd depths.
-Movie buttonMovie(Matrix upPlacement = Matrix::translate(0, 0), int32_t dots = 0)
+// The button symbol: up shows a red 40 by 40 square placed by upPlacement, which is also the hit area; over shows a
+// green one and a marker clip named "glow". And a clip of the red square alone.
+void defineButtonAndDot(Movie& movie, Matrix upPlacement)
 {
-    Movie movie;
     movie.defineShape(1, rectShape(0, 0, 40, 40, rgba(255, 0, 0)));
     movie.defineShape(2, rectShape(0, 0, 40, 40, rgba(0, 255, 0)));
     authoring::Timeline glow;
@@ -39,11 +43,19 @@ Movie buttonMovie(Matrix upPlacement = Matrix::translate(0, 0), int32_t dots = 0
     marker.over = true;
     marker.id = 5;
     marker.depth = 2;
-    movie.defineButton(8, {up, over, marker});
-    movie.main().place(1, 8, Matrix::translate(100, 100), "button");
+    movie.defineButton(kButton, {up, over, marker});
     authoring::Timeline dot;
     dot.place(1, 1, Matrix::translate(0, 0)).showFrame();
     movie.defineSprite(kDotClip, dot);
+}
+
+// The button at (100, 100) of the main timeline. After it, at depths 2 to dots + 1, a dot each, 10 pixels apart;
+// with dots, a second frame drops those at odd depths.
+Movie buttonMovie(Matrix upPlacement = Matrix::translate(0, 0), int32_t dots = 0)
+{
+    Movie movie;
+    defineButtonAndDot(movie, upPlacement);
+    movie.main().place(1, kButton, Matrix::translate(100, 100), "button");
     for (int32_t depth = 2; depth <= dots + 1; ++depth)
     {
         movie.main().place(depth, kDotClip, Matrix::translate(10.0 * depth, 300));
@@ -59,6 +71,25 @@ Movie buttonMovie(Matrix upPlacement = Matrix::translate(0, 0), int32_t dots = 0
     }
     return movie;
 }
+
+// The button at (100, 100) inside a clip named "panel", with a dot below it; the panel's second frame drops the
+// button, and the main timeline's second frame drops the panel.
+Movie panelMovie()
+{
+    Movie movie;
+    defineButtonAndDot(movie, Matrix::translate(0, 0));
+    authoring::Timeline panel;
+    panel.place(1, kButton, Matrix::translate(0, 0), "button").place(2, kDotClip, Matrix::translate(0, 100));
+    panel.showFrame().remove(1).showFrame();
+    movie.defineSprite(kPanel, panel);
+    movie.main().place(1, kPanel, Matrix::translate(100, 100), "panel").showFrame().remove(1).showFrame();
+    return movie;
+}
+
+// What a click's callback saw, kept outside it: the callback may destroy itself.
+std::weak_ptr<const std::string> gCapture;
+bool gCaptureHeld = false;
+int32_t gCalls = 0;
 
 class Buttons : public SwfGpuTest
 {
@@ -272,4 +303,119 @@ TEST_F(Buttons, AClickThatChangesNothingMatchesNoChildAgain)
     };
     const uint64_t withoutClick = probesOfADraw(false);
     EXPECT_EQ(withoutClick, probesOfADraw(true));
+}
+
+// A one-shot button clears its callback from inside it; others replace it, or drop what draws them. The callback
+// runs to its end with what it captured, and the draw goes on: the button's square, then the dot below it.
+TEST_F(Buttons, ACallbackMayClearOrReplaceItselfOrDropItsButtonOrTheClipsThatDrawIt)
+{
+    int32_t replacementCalls = 0;
+    std::shared_ptr<Sprite> panel;
+    const struct
+    {
+        const char* what;
+        std::function<void(Button&)> change;
+        // Calls of the first callback and of its replacement after a second click.
+        int32_t calls;
+        int32_t replacementCalls;
+    } cases[] = {
+        {"clears itself", [](Button& clicked) { clicked.onMouseClick = nullptr; }, 1, 0},
+        {"replaces itself", [&](Button& clicked) { clicked.onMouseClick = [&](Button&) { ++replacementCalls; }; }, 1,
+         1},
+        {"drops its button",
+         [&](Button&)
+         {
+             panel->timeline.gotoAndStop(1);
+             panel->update(0);
+         },
+         1, 0},
+        {"drops the panel that draws it",
+         [&](Button&)
+         {
+             clip->timeline.gotoAndStop(1);
+             clip->update(0);
+         },
+         1, 0},
+        {"takes the clip that draws the panel off the stage and lets it go",
+         [&](Button&)
+         {
+             clip->removeFromParent();
+             clip.reset();
+         },
+         1, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        start(1280, 720);
+        load("panel", panelMovie());
+        clip = show("panel");
+        clip->timeline.stop();
+        panel = clip->getMovieClip("panel");
+        panel->timeline.stop();
+        button = std::dynamic_pointer_cast<Button>(panel->getMovieClip("button"));
+        ASSERT_NE(nullptr, button);
+        const std::weak_ptr<Button> watched = button;
+        auto captured = std::make_shared<const std::string>("once");
+        gCapture = captured;
+        gCalls = 0;
+        replacementCalls = 0;
+        button->onMouseClick = [captured = std::move(captured), change = &c.change](Button& clicked)
+        {
+            ++gCalls;
+            (*change)(clicked);
+            // Read from outside the callback, which its change may have destroyed.
+            gCaptureHeld = !gCapture.expired();
+        };
+        button.reset();
+        mouseAt(120, 120);
+        Input::i->mMouseReleased = true;
+        EXPECT_EQ(2, renderStage()) << "the square, then the dot";
+        EXPECT_TRUE(gCaptureHeld) << "what the callback captured lives until it returns";
+        EXPECT_EQ(1, gCalls);
+        panel.reset();
+        Input::i->update();
+        if (clip)
+        {
+            clip->update(1.0 / 60);
+        }
+        Input::i->mMouseReleased = true;
+        renderStage();
+        EXPECT_EQ(c.calls, gCalls);
+        EXPECT_EQ(c.replacementCalls, replacementCalls);
+        EXPECT_TRUE(gCapture.expired()) << "the first callback is gone";
+        const bool dropped = std::string_view(c.what).starts_with("drops") || !clip;
+        EXPECT_EQ(dropped, watched.expired()) << "a dropped button is let go";
+    }
+}
+
+// Code may leave the hit shapes and their matrices unequal in number, or put a null shape among them: only the pairs
+// present are tested, and a null shape tests nothing.
+TEST_F(Buttons, TheHitTestTestsOnlyThePairsPresent)
+{
+    startWindow(1280, 720);
+    const auto square = button->hitShapes.at(0);
+    const FastMatrix4 placement = button->transforms.at(0);
+    const struct
+    {
+        const char* lists;
+        std::vector<std::shared_ptr<const extraSwf::swfDecoder::ShapeInfo>> hitShapes;
+        std::vector<FastMatrix4> transforms;
+        bool inside;
+    } cases[] = {
+        {"the pair", {square}, {placement}, true},
+        {"the pair, then a shape without its matrix", {square, square}, {placement}, true},
+        {"a shape without its matrix", {square}, {}, false},
+        {"a matrix without its shape", {}, {placement}, false},
+        {"a null shape", {nullptr}, {placement}, false},
+        {"a null shape, then the pair", {nullptr, square}, {placement, placement}, true},
+    };
+    mouseAt(20, 20);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.lists);
+        button->hitShapes = c.hitShapes;
+        button->transforms = c.transforms;
+        EXPECT_EQ(c.inside, button->mouseInside(FastMatrix4::identity()));
+    }
 }

@@ -41,8 +41,9 @@ TEST(KeyIndex, HoldsTheFirstIndexOfEachKey)
 
 // The keys a clip's lookups hold: depths, and pairs of a symbol and a depth with one pair a depth. Each set is
 // chosen as a movie may choose it: in order, against one fixed hash (its keys crowd into one run of the table that
-// hash would make for them), or spread over every depth. Whatever the choice, a lookup compares at most one key: a
-// hashed table flooded by its crowd would compare thousands.
+// hash would make for them), or spread over every depth; or as only code may choose it, past a movie's 16 bits: of one
+// low half, in a stride, negative. Whatever the choice, a lookup compares about one key: a hashed table flooded by its
+// crowd, or buckets chosen by a depth's low half alone, would compare thousands.
 TEST(KeyIndex, NoChoiceOfDepthsMakesALookupCompareMoreThanOneKey)
 {
     constexpr int32_t kCount = 16383;
@@ -58,7 +59,24 @@ TEST(KeyIndex, NoChoiceOfDepthsMakesALookupCompareMoreThanOneKey)
         return keys;
     };
     const auto depthKeys = [](const std::vector<int32_t>& depths)
-    { return std::vector<uint64_t>(depths.begin(), depths.end()); };
+    {
+        std::vector<uint64_t> keys;
+        for (const int32_t depth : depths)
+        {
+            keys.push_back(static_cast<uint32_t>(depth));
+        }
+        return keys;
+    };
+    // count depths from first on, step apart.
+    const auto stride = [](int64_t first, int64_t step)
+    {
+        std::vector<int32_t> depths;
+        for (int64_t k = 0; k < kCount; ++k)
+        {
+            depths.push_back(static_cast<int32_t>(first + k * step));
+        }
+        return depths;
+    };
     std::vector<uint64_t> ownSymbols;
     const std::vector<int32_t> ownDepths = swftest::pairDepthsCrowdingFibonacci(symbols);
     for (std::size_t k = 0; k < symbols.size(); ++k)
@@ -75,6 +93,10 @@ TEST(KeyIndex, NoChoiceOfDepthsMakesALookupCompareMoreThanOneKey)
         {"depths spread", depthKeys(swftest::depthsSpread(kCount))},
         {"pairs of one symbol, their depths crowding one hash", pairs(1, swftest::depthsCrowdingFibonacci(kCount, 1))},
         {"pairs of a symbol each, crowding one hash", ownSymbols},
+        {"depths past 16 bits sharing their low half", depthKeys(stride(65536 + 7, 65536))},
+        {"depths past 16 bits in a stride of 3", depthKeys(stride(65536, 3))},
+        {"negative depths", depthKeys(stride(-1, -65536))},
+        {"pairs of one symbol, depths past 16 bits sharing their low half", pairs(1, stride(65536 + 7, 65536))},
     };
     for (const auto& c : cases)
     {

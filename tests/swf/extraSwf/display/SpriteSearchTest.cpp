@@ -1,6 +1,7 @@
 #include "swf/SwfGpuFixture.h"
 
 #include "extraSwf/display/Button.h"
+#include "kit/MovieCopy.h"
 #include "swf/RecordingPainters.h"
 
 #include <cstdint>
@@ -39,15 +40,44 @@ constexpr int32_t kHitShape = 4;
 
 using Random = std::mt19937;
 
-// Only playback writes a clip's children, only setInstaceInfo a child's depth, and a clip's symbol and frames cannot
-// be written through it: the clip sees every change its matches depend on.
+// Only playback writes a clip's children, only setInstaceInfo a child's depth, and the movie cannot be written at any
+// level through a clip, a button or the registry: the clip sees every change its matches depend on.
+template <class Pointer>
+constexpr bool pointsAtConst = std::is_const_v<std::remove_reference_t<decltype(*std::declval<Pointer>())>>;
+using LoadedMovie = extraSwf::SwfData;
 static_assert(std::is_const_v<std::remove_reference_t<decltype(std::declval<Sprite&>().children)>>);
 static_assert(!std::is_assignable_v<decltype((std::declval<Sprite&>().depth)), int32_t>);
 static_assert(!std::is_assignable_v<decltype((std::declval<Sprite&>().moviClipParent)), Sprite*>);
 static_assert(!std::is_assignable_v<decltype((std::declval<Sprite&>().baseSprite)),
                                     std::shared_ptr<const extraSwf::display::SpriteDrawInfo>>);
 static_assert(!std::is_assignable_v<decltype((std::declval<Sprite&>().baseSprite->id)), int32_t>);
-static_assert(std::is_const_v<std::remove_reference_t<decltype(*std::declval<Sprite&>().currentFrame)>>);
+static_assert(pointsAtConst<decltype(std::declval<Sprite&>().currentFrame)>);
+// The frame's items, their records, its child-clip records and its labels.
+static_assert(pointsAtConst<decltype(std::declval<Sprite&>().currentFrame->shapeProxys[0])>);
+static_assert(pointsAtConst<decltype(std::declval<Sprite&>().currentFrame->shapeProxys[0]->tag)>);
+static_assert(pointsAtConst<decltype(std::declval<Sprite&>().currentFrame->currentMovieClips[0])>);
+static_assert(pointsAtConst<decltype(std::declval<Sprite&>().currentFrame->movieclipAdded[0])>);
+static_assert(pointsAtConst<decltype(std::declval<Sprite&>().currentFrame->movieclipRemove[0])>);
+static_assert(std::is_const_v<std::remove_reference_t<decltype((std::declval<Sprite&>().currentFrame->labels))>>);
+// The symbol's frames and labels, also as the clip's timeline holds them.
+static_assert(pointsAtConst<decltype(std::declval<Sprite&>().baseSprite->frames[0])>);
+static_assert(pointsAtConst<decltype(std::declval<Sprite&>().baseSprite->labels)>);
+static_assert(pointsAtConst<decltype((*std::declval<Sprite&>().baseSprite->labels)[0])>);
+static_assert(pointsAtConst<decltype(std::declval<Sprite&>().timeline.labels)>);
+static_assert(pointsAtConst<decltype((*std::declval<Sprite&>().timeline.labels)[0])>);
+// The movie, as a clip and the registry (SwfDB::getData, animations) hand it out: its tables and what they hold,
+// and a button's hit shapes.
+static_assert(pointsAtConst<decltype(std::declval<Sprite&>().data)>);
+static_assert(std::is_const_v<decltype(LoadedMovie::sprites)> && std::is_const_v<decltype(LoadedMovie::shapes)> &&
+              std::is_const_v<decltype(LoadedMovie::hitShapes)> && std::is_const_v<decltype(LoadedMovie::name)> &&
+              std::is_const_v<decltype(LoadedMovie::frameRate)>);
+static_assert(pointsAtConst<decltype(std::declval<LoadedMovie&>().getSprite(0))>);
+static_assert(pointsAtConst<decltype(std::declval<LoadedMovie&>().sprites.begin()->second)>);
+static_assert(pointsAtConst<decltype(std::declval<LoadedMovie&>().getShape(0))>);
+static_assert(pointsAtConst<decltype(std::declval<LoadedMovie&>().shapes.begin()->second)>);
+static_assert(pointsAtConst<decltype(std::declval<LoadedMovie&>().getHitShape(0))>);
+static_assert(pointsAtConst<decltype(std::declval<LoadedMovie&>().hitShapes.begin()->second)>);
+static_assert(pointsAtConst<decltype(std::declval<Button&>().hitShapes[0])>);
 
 uint32_t pick(Random& random, uint32_t count)
 {
@@ -143,12 +173,15 @@ Movie randomMovie(Random& random)
     return movie;
 }
 
-// Adds to some frames of the main timeline and of the clip symbols that may hold others what the import never makes:
-// records that share a depth with another (a jump then makes a child of each other symbol there), the same among the
-// frame's additions (a frame change then adds a second child at that depth), and a second item of a clip's symbol at
-// its depth. A symbol's added records are of a higher symbol or the button, which holds only the last symbol.
-void addSharedDepths(Random& random, extraSwf::SwfData& data)
+// A copy of the movie named name, which adds to some frames of the main timeline and of the clip symbols that may hold
+// others what the import never makes: records that share a depth with another (a jump then makes a child of each other
+// symbol there), the same among the frame's additions (a frame change then adds a second child at that depth), and a
+// second item of a clip's symbol at its depth. A symbol's added records are of a higher symbol or the button, which
+// holds only the last symbol.
+std::shared_ptr<extraSwf::SwfData> withSharedDepths(Random& random, const extraSwf::SwfData& data,
+                                                    const std::string& name)
 {
+    std::vector<std::shared_ptr<const extraSwf::display::SpriteDrawInfo>> changedSymbols;
     for (const auto& [id, symbol] : data.sprites)
     {
         if (id == kButton || id == kLastClip)
@@ -185,8 +218,9 @@ void addSharedDepths(Random& random, extraSwf::SwfData& data)
             }
             changed->frames[k] = frame;
         }
-        data.sprites[id] = changed;
+        changedSymbols.push_back(changed);
     }
+    return kit::copyOfMovie(data, name, changedSymbols);
 }
 
 using Draw = swftest::PainterDraw;
@@ -506,10 +540,7 @@ std::string SpriteSearch::playSeed(uint32_t seed, Seen& seen)
     Random random(seed);
     const Movie movie = randomMovie(random);
     load("source", movie);
-    auto data = std::make_shared<extraSwf::SwfData>(*SwfDB::get_i()->getData("source"));
-    data->name = "generated";
-    addSharedDepths(random, *data);
-    SwfDB::get_i()->add(data);
+    SwfDB::get_i()->add(withSharedDepths(random, *SwfDB::get_i()->getData("source"), "generated"));
     std::vector<Change> clicks(64);
     for (auto& change : clicks)
     {

@@ -5,11 +5,14 @@
 #include "extraSwf/swfDecoder/ClipExpansion.h"
 #include "extraSwf/swfDecoder/SwfImporter.h"
 #include "kit/Errors.h"
+#include "kit/MovieCopy.h"
 #include "lang/Trace.h"
 #include "swf/ChosenDepths.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <optional>
 #include <set>
 
 using namespace swfgpu;
@@ -535,9 +538,8 @@ void moveTo(Sprite& child, int32_t depth)
 void addWithRecords(const std::string& name, const std::string& copy,
                     std::initializer_list<std::pair<int32_t, int32_t>> records)
 {
-    auto data = std::make_shared<extraSwf::SwfData>(*SwfDB::get_i()->getData(name));
-    data->name = copy;
-    auto main = std::make_shared<extraSwf::display::SpriteDrawInfo>(*data->getSprite(-1));
+    const auto& movie = *SwfDB::get_i()->getData(name);
+    auto main = std::make_shared<extraSwf::display::SpriteDrawInfo>(*movie.getSprite(-1));
     auto first = std::make_shared<extraSwf::swfDecoder::Frame>(*main->frames[0]);
     for (const auto& [symbol, depth] : records)
     {
@@ -545,8 +547,7 @@ void addWithRecords(const std::string& name, const std::string& copy,
             std::make_shared<extraSwf::swfDecoder::MovieClipProxy>(symbol, depth, std::nullopt, PlaceType::Sprite));
     }
     main->frames[0] = first;
-    data->sprites[-1] = main;
-    SwfDB::get_i()->add(data);
+    SwfDB::get_i()->add(kit::copyOfMovie(movie, copy, {main}));
 }
 
 // A frame of one clip item for each symbol and depth, in their order.
@@ -706,6 +707,39 @@ TEST_F(SpritePlayback, RecordsSharingADepthAddAChildForEachOtherSymbolAtEveryJum
         }
         SwfDB::get_i()->clear();
     }
+}
+
+// Each change of a clip's children counts once: the addition of a child, a frame's removals, a move or a new name of
+// a child. Telling a child the depth and the name it has changes nothing, and so costs the clip's matches nothing.
+TEST_F(SpritePlayback, EachChangeOfTheChildrenCountsOnce)
+{
+    Sprite clip("creature");
+    EXPECT_EQ(2u, clip.childrenChanges()) << "the head and the arm added";
+    Sprite& head = *clip.children[0];
+    const auto tell = [&](int32_t depth, std::optional<extraSwf::swfDecoder::ImportString> name)
+    { head.setInstaceInfo(extraSwf::swfDecoder::MovieClipProxy(kHead, depth, std::move(name), PlaceType::Sprite)); };
+    const struct
+    {
+        const char* step;
+        std::function<void()> change;
+        uint64_t changes;
+    } steps[] = {
+        {"the head told its depth and name", [&] { tell(1, "head"); }, 0},
+        {"the head renamed", [&] { tell(1, "top"); }, 1},
+        {"the head unnamed", [&] { tell(1, std::nullopt); }, 1},
+        {"the head told again that it has no name", [&] { tell(1, std::nullopt); }, 0},
+        {"the head moved", [&] { tell(3, std::nullopt); }, 1},
+        {"frame 1, which changes no child", [&] { clip.update(1.0 / 30); }, 0},
+        {"frame 2, which removes the arm and adds the leg", [&] { clip.update(1.0 / 30); }, 2},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.step);
+        const uint64_t before = clip.childrenChanges();
+        step.change();
+        EXPECT_EQ(step.changes, clip.childrenChanges() - before);
+    }
+    EXPECT_EQ((std::vector<std::string>{"?@3", "leg@2"}), childNames(clip));
 }
 
 // Of each choice of depths a movie may make (in order, crowding one fixed hash, spread over every depth), with one
