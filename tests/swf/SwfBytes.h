@@ -207,7 +207,14 @@ inline Bytes placeObject2(int depth, std::optional<int> character, std::optional
     return tag(26, w.bytes());
 }
 
-inline Bytes defineSprite(int id, int frames, std::initializer_list<Bytes> controlTags)
+// How a tag list stops: with an End tag, or with its data (no End tag), as some published movies do.
+enum class ListEnd
+{
+    EndTag,
+    DataEnd,
+};
+
+inline Bytes defineSprite(int id, int frames, std::initializer_list<Bytes> controlTags, ListEnd end = ListEnd::EndTag)
 {
     BitWriter w;
     w.u16(static_cast<uint32_t>(id)).u16(static_cast<uint32_t>(frames));
@@ -215,7 +222,10 @@ inline Bytes defineSprite(int id, int frames, std::initializer_list<Bytes> contr
     {
         w.raw(t);
     }
-    w.raw(endTag());
+    if (end == ListEnd::EndTag)
+    {
+        w.raw(endTag());
+    }
     return tag(39, w.bytes(), true);
 }
 
@@ -314,12 +324,17 @@ inline Bytes compress(const Bytes& data)
     return out;
 }
 
-// A whole movie around the tags (End tag appended).
-inline Bytes movie(const Bytes& tags, bool compressed = false, uint16_t frameRate = 0x1800, uint8_t version = 10)
+// A whole movie around the tags (End tag appended unless asked not to); its FileLength is the movie's length.
+inline Bytes movie(const Bytes& tags, bool compressed = false, uint16_t frameRate = 0x1800, uint8_t version = 10,
+                   ListEnd end = ListEnd::EndTag)
 {
     BitWriter body;
     rect(body, 0, 11000, 0, 8000);
-    body.u16(frameRate).u16(1).raw(tags).raw(endTag());
+    body.u16(frameRate).u16(1).raw(tags);
+    if (end == ListEnd::EndTag)
+    {
+        body.raw(endTag());
+    }
     Bytes payload = body.bytes();
     BitWriter w;
     w.raw({static_cast<uint8_t>(compressed ? 'C' : 'F'), 'W', 'S', version});

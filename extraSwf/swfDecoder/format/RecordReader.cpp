@@ -397,7 +397,9 @@ PlaceObject RecordReader::readPlaceObject(ByteReader& in, int32_t placeVersion, 
     const bool hasCharacter = (flags & 0x02) != 0;
     place.move = (flags & 0x01) != 0;
     place.depth = in.u16();
-    if ((flags3 & 0x08) != 0 || ((flags3 & 0x10) != 0 && hasCharacter))
+    // Only PlaceFlagHasClassName brings a class name. PlaceFlagHasImage with a character brings none: Flash
+    // writes none there and its players read none.
+    if ((flags3 & 0x08) != 0)
     {
         place.className = in.string();
     }

@@ -207,13 +207,11 @@ Tag SwfReader::readTag(ByteReader& in, int32_t swfVersion)
 
 ImportVector<Tag> SwfReader::readTagList(ByteReader& in, int32_t swfVersion, int32_t nesting, ImportBudget* budget)
 {
+    // Without an End tag a list ends with its data, as Flash players read it: movies whose sprites or main
+    // list stop that way are played. Only a tag that the end of the data cuts is an error.
     ImportVector<Tag> tags;
-    for (;;)
+    while (!in.atEnd())
     {
-        if (in.atEnd())
-        {
-            in.fail("the tag list ends without an End tag");
-        }
         if (budget != nullptr)
         {
             budget->spend(ImportBudget::Cost::Tags, 1);
@@ -225,6 +223,7 @@ ImportVector<Tag> SwfReader::readTagList(ByteReader& in, int32_t swfVersion, int
         }
         tags.push_back(std::move(tag));
     }
+    return tags;
 }
 
 Tag SwfReader::readTagAt(ByteReader& in, int32_t swfVersion, int32_t nesting, ImportBudget* budget)

@@ -19,7 +19,8 @@ namespace extraSwf::swfDecoder::format
 {
 
 // Reads one SWF movie: the header of an uncompressed ("FWS") or zlib-compressed ("CWS") file, then the tags
-// up to the End tag. Every error is a lang::Error; a tag that is truncated or malformed names the tag.
+// up to the End tag, or up to the end of the data that the header's FileLength covers when the last tag ends
+// there. Every error is a lang::Error; a tag that is truncated or malformed names the tag.
 class SwfReader
 {
 public:
@@ -32,8 +33,9 @@ public:
     explicit SwfReader(std::span<const uint8_t> bytes);
 
     const SwfHeader& header() const { return mHeader; }
-    // The tags in file order, the End tag excluded; raises an error when the End tag is missing. With a
-    // budget, every tag (those inside clips included) is spent on it as it is read.
+    // The tags in file order, the End tag excluded. The main list and a DefineSprite's control tags end at
+    // their End tag or, without one, with their data (the tag's body for a sprite). With a budget, every tag
+    // (those inside clips included) is spent on it as it is read.
     ImportVector<Tag> readTags(ImportBudget* budget = nullptr);
 
     // Parses one tag (header included) as it stands in a movie of the given version; for tests of

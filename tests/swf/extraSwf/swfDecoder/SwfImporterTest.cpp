@@ -178,6 +178,55 @@ TEST(SwfImporter, AModifyAlwaysModifiesEvenWithAClipOrButtonOfIdZero)
     EXPECT_EQ(clip.sprites[0]->frames[0]->shapeProxys.at(0)->type, PlaceType::Sprite);
 }
 
+TEST(SwfImporter, PlaceObject3ReadsAClassNameOnlyWhenItsFlagIsSet)
+{
+    // The two flag bytes and the depth of a PlaceObject3 body.
+    const auto head = [](uint8_t flags, uint8_t flags3, int depth)
+    { return BitWriter().u8(flags).u8(flags3).u16(static_cast<uint32_t>(depth)); };
+    const Matrix moved{std::nullopt, std::nullopt, 40, -20};
+    struct Case
+    {
+        const char* what;
+        Bytes body;
+        int32_t depth;
+        format::MatrixRecord::Translate translate;
+        std::optional<ImportString> className;
+        std::optional<ImportString> name;
+    };
+    const Case cases[] = {
+        // Each places character 1. Flags: 0x02 character, 0x04 matrix, 0x20 name; then 0x08 class name, 0x10
+        // image. The first as Flash writes it: matrix and character, image; depth 1, an identity matrix of one byte.
+        {"image and character", {0x06, 0x10, 0x01, 0x00, 0x01, 0x00, 0x00}, 1, {}, {}, {}},
+        {"image and name", matrix(head(0x26, 0x10, 2).u16(1), moved).str("door").bytes(), 2, {40, -20}, {}, "door"},
+        {"class name", matrix(head(0x06, 0x08, 3).str("Hero").u16(1), moved).bytes(), 3, {40, -20}, "Hero", {}},
+        {"class name, image", matrix(head(0x06, 0x18, 4).str("Hero").u16(1), Matrix{}).bytes(), 4, {}, "Hero", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::optional<SwfImporter> importer;
+        try
+        {
+            importer.emplace(import(
+                concat({defineRectShape(1, 0, 0, 100, 100), tag(format::TagCode::PlaceObject3, c.body), showFrame()})));
+        }
+        catch (const lang::Error& error)
+        {
+            ADD_FAILURE() << error.what();
+            continue;
+        }
+        const auto& instances = importer->sprites[0]->frames.at(0)->shapeProxys;
+        ASSERT_EQ(instances.size(), 1u);
+        const PlaceDisplay& placed = *instances[0];
+        EXPECT_EQ(placed.id, 1);
+        EXPECT_EQ(placed.type, PlaceType::Shape);
+        EXPECT_EQ(placed.depth, c.depth);
+        EXPECT_EQ(placed.matrix, (format::MatrixRecord{std::nullopt, std::nullopt, c.translate}));
+        EXPECT_EQ(placed.tag->className, c.className);
+        EXPECT_EQ(placed.nameInstace(), c.name);
+    }
+}
+
 // Tags repeated many times: compressed, the movie stays a few kilobytes.
 Bytes repeated(const Bytes& tags, int32_t times)
 {

@@ -7,6 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace extraSwf::swfDecoder::format
 {
 namespace
@@ -284,7 +287,11 @@ TEST(SwfReader, MalformedTagsNameTheTag)
         {"fill style count past the bytes", tag(TagCode::DefineShape3, {1, 0, 0, 0x30}), "style count 48"},
         {"unknown fill style", tag(TagCode::DefineShape3, {1, 0, 0, 0x01, 0x77}), "unknown fill style type 119"},
         {"button actions outside", tag(TagCode::DefineButton2, {1, 0, 0, 0x40, 0x00, 0x00}), "button actions"},
-        {"sprite without End", tag(TagCode::DefineSprite, {1, 0, 1, 0, 0x40, 0x00}), "without an End tag"},
+        // Sprite 1 of one frame, its body cut inside the header, then inside the body, of a PlaceObject2.
+        {"sprite cut inside a tag header", tag(TagCode::DefineSprite, {1, 0, 1, 0, 0x86}),
+         "SWF DefineSprite 1: unexpected end"},
+        {"sprite cut inside a tag body", tag(TagCode::DefineSprite, {1, 0, 1, 0, 0x86, 0x06, 0x02, 0x01, 0x00}),
+         "PlaceObject2 (26) at byte 0 is 6 bytes long, only 3 left"},
         {"label without terminator", tag(TagCode::FrameLabel, {'a', 'b'}), "FrameLabel (43)"},
     };
     for (const Case& c : cases)
@@ -300,20 +307,70 @@ TEST(SwfReader, MalformedTagsNameTheTag)
                         }),
                     HasSubstr(c.message));
     }
-    EXPECT_THAT(errorOf(
-                    []
-                    {
-                        const Bytes bytes = BitWriter()
-                                                .raw({'F', 'W', 'S', 10})
-                                                .u32(17)
-                                                .raw({0x00, 0x00, 0x18, 0x01, 0x00})
-                                                .raw(showFrame())
-                                                .raw(showFrame())
-                                                .bytes();
-                        SwfReader reader(bytes);
-                        reader.readTags();
-                    }),
-                HasSubstr("without an End tag"));
+}
+
+// The codes of a tag list, a sprite's control tags in brackets after its code: "39[26 1] 1".
+std::string outline(const ImportVector<Tag>& tags)
+{
+    std::string text;
+    for (const Tag& tag : tags)
+    {
+        text += (text.empty() ? "" : " ") + std::to_string(tag.code);
+        if (const auto* sprite = std::get_if<DefineSpriteTag>(&tag.body))
+        {
+            text += "[" + outline(sprite->controlTags) + "]";
+        }
+    }
+    return text;
+}
+
+// The outline of a movie's tags, or the error that refused them.
+std::string outlineOrError(const Bytes& bytes)
+{
+    try
+    {
+        SwfReader reader(bytes);
+        return outline(reader.readTags());
+    }
+    catch (const lang::Error& error)
+    {
+        return error.what();
+    }
+}
+
+TEST(SwfReader, ATagListThatEndsWithItsDataEndsAsAtAnEndTag)
+{
+    using namespace swftest;
+    const Bytes doAction = tag(12, {0x07, 0x00});
+    const Bytes placed = concat({placeObject2(1, 1), showFrame()});
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+        const char* tags;
+    };
+    // Each list once with its End tag and once without: both read the same.
+    for (ListEnd end : {ListEnd::EndTag, ListEnd::DataEnd})
+    {
+        SCOPED_TRACE(end == ListEnd::EndTag ? "with End tags" : "ending with their data");
+        const Case cases[] = {
+            {"sprite ending with a ShowFrame", movie(defineSprite(2, 1, {placed}, end)), "39[26 1]"},
+            {"sprite ending with a DoAction",
+             movie(concat({defineSprite(2, 1, {showFrame(), doAction}, end), showFrame()})), "39[1 12] 1"},
+            {"sprite of no tag", movie(concat({defineSprite(2, 0, {}, end), showFrame()})), "39[] 1"},
+            {"sprite ending a sprite",
+             movie(defineSprite(3, 1, {showFrame(), defineSprite(2, 1, {showFrame()}, end)}, end)), "39[1 39[1]]"},
+            {"main list", movie(placed, false, 0x1800, 10, end), "26 1"},
+            {"main list of a compressed movie", movie(placed, true, 0x1800, 10, end), "26 1"},
+            {"main list ending with a sprite", movie(defineSprite(2, 1, {showFrame()}, end), false, 0x1800, 10, end),
+             "39[1]"},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(outlineOrError(c.bytes), c.tags);
+        }
+    }
 }
 
 TEST(SwfReader, SpritesNestedTooDeeplyAreRefused)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 namespace extraSwf::swfDecoder
 {
 namespace
@@ -14,18 +17,45 @@ using namespace swftest;
 // A small movie of every tag kind the importer reads: shapes of both kinds (one from outside material,
 // with curves and LINESTYLE2), a clip with placements, a label and a removal, a button, a PlaceObject3
 // with a filter (outside material) and frames.
-Bytes smallMovie(bool compressed)
+std::vector<Bytes> smallMovieTags()
 {
     const Bytes door = readFile(samples() / "tags/define-shape/shape4-door/input.bytes");
     const Bytes button = readFile(samples() / "tags/define-button/button2-state-up-reduced-height/input.bytes");
     const Bytes modify = readFile(samples() / "tags/place-object/po3-update-depth-1/input.bytes");
-    const Bytes tags = concat({defineRectShape(3755, 0, 0, 400, 300), door,
-                               defineSprite(5, 2,
-                                            {placeObject2(1, 71, Matrix{{{65536, 65536}}, {}, 40, -20}, "door"),
-                                             frameLabel("open"), showFrame(), removeObject2(1), showFrame()}),
-                               button, placeObject2(1, 3755), modify, placeObject2(2, 5, Matrix{}, "clip"),
-                               placeObject2(3, 3756), showFrame()});
+    return {defineRectShape(3755, 0, 0, 400, 300),
+            door,
+            defineSprite(5, 2,
+                         {placeObject2(1, 71, Matrix{{{65536, 65536}}, {}, 40, -20}, "door"), frameLabel("open"),
+                          showFrame(), removeObject2(1), showFrame()}),
+            button,
+            placeObject2(1, 3755),
+            modify,
+            placeObject2(2, 5, Matrix{}, "clip"),
+            placeObject2(3, 3756),
+            showFrame()};
+}
+
+Bytes smallMovie(bool compressed)
+{
+    Bytes tags;
+    for (const Bytes& tag : smallMovieTags())
+    {
+        tags.insert(tags.end(), tag.begin(), tag.end());
+    }
     return movie(tags, compressed);
+}
+
+// The offsets in the uncompressed movie at which a tag of the main list starts, the End tag's included.
+std::set<std::size_t> mainTagStarts()
+{
+    std::size_t offset = movie({}).size() - endTag().size();
+    std::set<std::size_t> starts = {offset};
+    for (const Bytes& tag : smallMovieTags())
+    {
+        offset += tag.size();
+        starts.insert(offset);
+    }
+    return starts;
 }
 
 void importBytes(const Bytes& bytes)
@@ -48,11 +78,14 @@ TEST(SwfTruncation, TheWholeMovieImports)
     }
 }
 
-// Every prefix of the movie, with the header's length made to match so that the cut reaches the tags,
-// ends in an error; none reads past the end (the sanitizer build checks that too).
-TEST(SwfTruncation, EveryCutOfAnUncompressedMovieIsAnError)
+// Every prefix of the movie, with the header's length made to match so that the cut reaches the tags: one
+// that ends where a tag of the main list starts is a shorter movie; every other one cuts a tag (the clip's
+// among them) and ends in an error. None reads past the end (the sanitizer build checks that too).
+TEST(SwfTruncation, EveryCutOfAnUncompressedMovieInsideATagIsAnError)
 {
     const Bytes whole = smallMovie(false);
+    const std::set<std::size_t> tagStarts = mainTagStarts();
+    ASSERT_TRUE(tagStarts.contains(whole.size() - endTag().size()));
     for (std::size_t size = 0; size < whole.size(); ++size)
     {
         SCOPED_TRACE(size);
@@ -64,7 +97,14 @@ TEST(SwfTruncation, EveryCutOfAnUncompressedMovieIsAnError)
                 cut[4 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
             }
         }
-        EXPECT_THROW(importBytes(cut), lang::Error);
+        if (tagStarts.contains(size))
+        {
+            EXPECT_NO_THROW(importBytes(cut));
+        }
+        else
+        {
+            EXPECT_THROW(importBytes(cut), lang::Error);
+        }
     }
 }
 
