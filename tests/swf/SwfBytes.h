@@ -153,7 +153,7 @@ inline Bytes tag(int code, const Bytes& body, bool longHeader = false)
     return w.raw(body).bytes();
 }
 
-inline Bytes concat(std::initializer_list<Bytes> parts)
+inline Bytes concat(const std::vector<Bytes>& parts)
 {
     Bytes out;
     for (const Bytes& p : parts)

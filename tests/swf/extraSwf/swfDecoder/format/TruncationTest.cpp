@@ -37,12 +37,7 @@ std::vector<Bytes> smallMovieTags()
 
 Bytes smallMovie(bool compressed)
 {
-    Bytes tags;
-    for (const Bytes& tag : smallMovieTags())
-    {
-        tags.insert(tags.end(), tag.begin(), tag.end());
-    }
-    return movie(tags, compressed);
+    return movie(concat(smallMovieTags()), compressed);
 }
 
 // The offsets in the uncompressed movie at which a tag of the main list starts, the End tag's included.
