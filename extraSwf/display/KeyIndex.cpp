@@ -18,7 +18,7 @@ uint64_t randomSeed()
     return (uint64_t{device()} << 32) | device();
 }
 
-std::size_t bucketOf(uint64_t key)
+std::size_t bucketOf(uint64_t key, uint64_t seed)
 {
     const auto depth = static_cast<uint32_t>(key);
     if (depth < kBuckets)
@@ -27,7 +27,6 @@ std::size_t bucketOf(uint64_t key)
     }
     // The seeded depth through SplitMix64's mixer, whose top bits every bit of the depth reaches: depths in any
     // pattern (a stride, one low half) land as if at random.
-    static thread_local const uint64_t seed = randomSeed();
     uint64_t z = depth + seed;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -38,15 +37,17 @@ std::size_t bucketOf(uint64_t key)
 
 thread_local std::vector<KeyIndex::Table> KeyIndex::sSpareTables;
 thread_local uint64_t KeyIndex::sProbes = 0;
+thread_local uint64_t KeyIndex::sSeed = randomSeed();
 
 KeyIndex::Table KeyIndex::takeTable()
 {
     if (sSpareTables.empty())
     {
-        return {std::vector<int32_t>(kBuckets, -1), {}};
+        return {std::vector<int32_t>(kBuckets, -1), {}, sSeed};
     }
     Table table = std::move(sSpareTables.back());
     sSpareTables.pop_back();
+    table.seed = sSeed;
     return table;
 }
 
@@ -71,7 +72,7 @@ void KeyIndex::giveBack()
     }
     for (const Entry& entry : mTable.entries)
     {
-        mTable.heads[bucketOf(entry.key)] = -1;
+        mTable.heads[bucketOf(entry.key, mTable.seed)] = -1;
     }
     mTable.entries.clear();
     if (sSpareTables.size() < kSpareTables)
@@ -95,7 +96,7 @@ void KeyIndex::reset(std::size_t capacity)
 std::pair<int32_t, bool> KeyIndex::emplace(uint64_t key, int32_t index)
 {
     assert(index >= 0 && mTable.entries.size() < mTable.entries.capacity());
-    int32_t& head = mTable.heads[bucketOf(key)];
+    int32_t& head = mTable.heads[bucketOf(key, mTable.seed)];
     for (int32_t at = head; at >= 0; at = mTable.entries[static_cast<std::size_t>(at)].next)
     {
         ++sProbes;
@@ -116,7 +117,8 @@ int32_t KeyIndex::find(uint64_t key) const
     {
         return -1;
     }
-    for (int32_t at = mTable.heads[bucketOf(key)]; at >= 0; at = mTable.entries[static_cast<std::size_t>(at)].next)
+    for (int32_t at = mTable.heads[bucketOf(key, mTable.seed)]; at >= 0;
+         at = mTable.entries[static_cast<std::size_t>(at)].next)
     {
         ++sProbes;
         const Entry& entry = mTable.entries[static_cast<std::size_t>(at)];
@@ -131,6 +133,11 @@ int32_t KeyIndex::find(uint64_t key) const
 uint64_t KeyIndex::probes()
 {
     return sProbes;
+}
+
+void KeyIndex::pinSeed(uint64_t seed)
+{
+    sSeed = seed;
 }
 
 } // namespace extraSwf::display

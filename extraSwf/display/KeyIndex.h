@@ -39,6 +39,9 @@ public:
     // The keys this thread's indexes have compared so far: their work, which no choice of keys makes grow faster than
     // the lookups.
     static uint64_t probes();
+    // Pins the seed of the indexes this thread makes from now on, which is otherwise drawn at random: for runs that
+    // must repeat. An index keeps the seed it was made or reset with.
+    static void pinSeed(uint64_t seed);
 
 private:
     struct Entry
@@ -53,6 +56,8 @@ private:
         // The first entry of each bucket, or -1.
         std::vector<int32_t> heads;
         std::vector<Entry> entries;
+        // What spreads the depths past 16 bits over the buckets.
+        uint64_t seed = 0;
     };
 
     // A spare table, or a new one.
@@ -63,6 +68,7 @@ private:
     // The tables given back, for the next indexes: as many as the passes over a frame use at once.
     static thread_local std::vector<Table> sSpareTables;
     static thread_local uint64_t sProbes;
+    static thread_local uint64_t sSeed;
 
     Table mTable;
 };

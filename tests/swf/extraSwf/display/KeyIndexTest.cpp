@@ -43,7 +43,8 @@ TEST(KeyIndex, HoldsTheFirstIndexOfEachKey)
 // chosen as a movie may choose it: in order, against one fixed hash (its keys crowd into one run of the table that
 // hash would make for them), or spread over every depth; or as only code may choose it, past a movie's 16 bits: of one
 // low half, in a stride, negative. Whatever the choice, a lookup compares about one key: a hashed table flooded by its
-// crowd, or buckets chosen by a depth's low half alone, would compare thousands.
+// crowd, or buckets chosen by a depth's low half alone, would compare thousands. The seeds are pinned, so that each
+// run compares the same keys; a seed drawn at random gives the same bound with a wide margin.
 TEST(KeyIndex, NoChoiceOfDepthsMakesALookupCompareMoreThanOneKey)
 {
     constexpr int32_t kCount = 16383;
@@ -98,25 +99,32 @@ TEST(KeyIndex, NoChoiceOfDepthsMakesALookupCompareMoreThanOneKey)
         {"negative depths", depthKeys(stride(-1, -65536))},
         {"pairs of one symbol, depths past 16 bits sharing their low half", pairs(1, stride(65536 + 7, 65536))},
     };
-    for (const auto& c : cases)
+    for (const uint64_t seed : {uint64_t{0}, uint64_t{1}, ~uint64_t{0}})
     {
-        SCOPED_TRACE(c.keys);
-        const uint64_t before = KeyIndex::probes();
-        KeyIndex index(c.held.size());
-        int64_t lookups = 0;
-        for (std::size_t k = 0; k < c.held.size(); ++k)
+        SCOPED_TRACE(seed);
+        KeyIndex::pinSeed(seed);
+        for (const auto& c : cases)
         {
-            ASSERT_TRUE(index.emplace(c.held[k], static_cast<int32_t>(k)).second);
-            ++lookups;
+            SCOPED_TRACE(c.keys);
+            const uint64_t before = KeyIndex::probes();
+            KeyIndex index(c.held.size());
+            int64_t lookups = 0;
+            for (std::size_t k = 0; k < c.held.size(); ++k)
+            {
+                ASSERT_TRUE(index.emplace(c.held[k], static_cast<int32_t>(k)).second);
+                ++lookups;
+            }
+            for (std::size_t k = 0; k < c.held.size(); ++k)
+            {
+                ASSERT_EQ(static_cast<int32_t>(k), index.find(c.held[k]));
+                // Of another symbol at the same depth, and at a depth of none: no held depth differs from another in
+                // its top bit alone. Each miss is of its own depth, so that no one bucket's chance crowd is met at
+                // every lookup.
+                EXPECT_EQ(-1, index.find(c.held[k] + (uint64_t{1} << 40)));
+                EXPECT_EQ(-1, index.find(c.held[k] ^ (uint64_t{1} << 31)));
+                lookups += 3;
+            }
+            EXPECT_LE(KeyIndex::probes() - before, static_cast<uint64_t>(lookups));
         }
-        for (std::size_t k = 0; k < c.held.size(); ++k)
-        {
-            ASSERT_EQ(static_cast<int32_t>(k), index.find(c.held[k]));
-            // Of another symbol at the same depth, and at a depth of none.
-            EXPECT_EQ(-1, index.find(c.held[k] + (uint64_t{1} << 40)));
-            EXPECT_EQ(-1, index.find(uint64_t{1} << 32));
-            lookups += 3;
-        }
-        EXPECT_LE(KeyIndex::probes() - before, static_cast<uint64_t>(lookups));
     }
 }
