@@ -308,18 +308,20 @@ void Sprite::render(com::gEngine::painters::PaintMode& paintMode, const FastMatr
     {
         return;
     }
-    if (filter)
+    // Held: a button's callback may change the filter while this clip draws; the change shows from the next draw.
+    const std::shared_ptr<com::gEngine::Filter> drawingFilter = filter;
+    if (drawingFilter)
     {
-        filter->filterStart(*this, paintMode);
+        drawingFilter->filterStart(*this, paintMode);
     }
     else
     {
         paintMode.render();
     }
     renderSprite(paintMode, transform, false);
-    if (filter)
+    if (drawingFilter)
     {
-        filter->filterEnd(paintMode);
+        drawingFilter->filterEnd(paintMode);
     }
 }
 

@@ -61,9 +61,10 @@ void Layer::render(painters::PaintMode& paintMode, const FastMatrix4& transform)
         scaleArea.scale(static_cast<float>(GEngine::i->scaleWidth), static_cast<float>(GEngine::i->scaleHeigth));
         paintMode.adjustRenderArea(scaleArea);
     }
-    if (filter)
+    // Held: a child may change the filter while it draws; the change shows from the next draw.
+    if (const std::shared_ptr<Filter> drawingFilter = filter)
     {
-        filter->renderGroup(*this, mChildren, paintMode, final);
+        drawingFilter->renderGroup(*this, mChildren, paintMode, final);
     }
     else
     {

@@ -1,5 +1,8 @@
 #include "swf/SwfGpuFixture.h"
 
+#include "com/TimeManager.h"
+#include "com/gEngine/Filter.h"
+#include "com/gEngine/shaders/ShMirage.h"
 #include "extraSwf/display/Button.h"
 #include "extraSwf/display/KeyIndex.h"
 
@@ -104,6 +107,19 @@ protected:
         // As the simulation's tick sets it: virtual size over window size.
         Input::i->screenScale.setTo(1280.0f / static_cast<float>(width), 720.0f / static_cast<float>(height));
         windowScale = static_cast<double>(width) / 1280;
+    }
+
+    // The panel movie on a fresh renderer, both timelines stopped: the panel, and its button in button.
+    std::shared_ptr<Sprite> startPanel()
+    {
+        start(1280, 720);
+        load("panel", panelMovie());
+        clip = show("panel");
+        clip->timeline.stop();
+        std::shared_ptr<Sprite> panel = clip->getMovieClip("panel");
+        panel->timeline.stop();
+        button = std::dynamic_pointer_cast<Button>(panel->getMovieClip("button"));
+        return panel;
     }
 
     // The mouse over the virtual-screen point, in window pixels.
@@ -347,13 +363,7 @@ TEST_F(Buttons, ACallbackMayClearOrReplaceItselfOrDropItsButtonOrTheClipsThatDra
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        start(1280, 720);
-        load("panel", panelMovie());
-        clip = show("panel");
-        clip->timeline.stop();
-        panel = clip->getMovieClip("panel");
-        panel->timeline.stop();
-        button = std::dynamic_pointer_cast<Button>(panel->getMovieClip("button"));
+        panel = startPanel();
         ASSERT_NE(nullptr, button);
         const std::weak_ptr<Button> watched = button;
         auto captured = std::make_shared<const std::string>("once");
@@ -386,6 +396,61 @@ TEST_F(Buttons, ACallbackMayClearOrReplaceItselfOrDropItsButtonOrTheClipsThatDra
         EXPECT_TRUE(gCapture.expired()) << "the first callback is gone";
         const bool dropped = std::string_view(c.what).starts_with("drops") || !clip;
         EXPECT_EQ(dropped, watched.expired()) << "a dropped button is let go";
+    }
+}
+
+// A callback may clear, give or replace the filter of the clip that draws its button, or of the layer that draws that
+// clip: the draw goes on with the filters it began with, so the frame shows the square and the dot and ends on the
+// screen with every pooled target back; the next frame draws with the new filters.
+TEST_F(Buttons, ACallbackMayChangeTheFiltersOfWhatDrawsIt)
+{
+    // At time 0 the mirage shifts nothing: a pass that draws the picture as it is.
+    com::TimeManager::time = 0;
+    const auto mirage = []
+    {
+        return std::make_shared<com::gEngine::Filter>(
+            std::vector<std::shared_ptr<com::gEngine::painters::IPainter>>{com::gEngine::shaders::ShMirage::create()});
+    };
+    std::shared_ptr<Sprite> panel;
+    const struct
+    {
+        const char* what;
+        bool panelFiltered;
+        bool layerFiltered;
+        std::function<void()> change;
+    } cases[] = {
+        {"clears the panel's filter", true, false, [&] { panel->filter = nullptr; }},
+        {"gives the panel a filter", false, false, [&] { panel->filter = mirage(); }},
+        {"replaces the panel's filter", true, false, [&] { panel->filter = mirage(); }},
+        {"clears the layer's filter", false, true, [&] { root->filter = nullptr; }},
+        {"replaces the layer's filter", true, true, [&] { root->filter = mirage(); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        panel = startPanel();
+        ASSERT_NE(nullptr, button);
+        panel->filter = c.panelFiltered ? mirage() : nullptr;
+        root->filter = c.layerFiltered ? mirage() : nullptr;
+        button->onMouseClick = [&](Button&) { c.change(); };
+        button.reset();
+        mouseAt(120, 120);
+        for (const bool released : {true, false})
+        {
+            SCOPED_TRACE(released ? "the click frame" : "the next frame");
+            Input::i->mMouseReleased = released;
+            renderStage();
+            EXPECT_EQ(kRed, at(120, 120)) << "the square";
+            EXPECT_EQ(kRed, at(120, 220)) << "the dot";
+            EXPECT_EQ(kBlack, at(120, 160));
+            EXPECT_EQ(GEngine::i->mTempBufferID, GEngine::i->currentCanvasId()) << "the frame ends on the screen";
+            EXPECT_TRUE(std::none_of(GEngine::i->renderTargetPool.targets.begin(),
+                                     GEngine::i->renderTargetPool.targets.end(),
+                                     [](const auto& target) { return target.inUse; }))
+                << "every pooled target is back";
+            Input::i->update();
+        }
+        panel.reset();
     }
 }
 
