@@ -8,6 +8,7 @@
 #include "com/gEngine/shaders/ShMirage.h"
 #include "com/gEngine/shaders/ShRender.h"
 #include "com/helpers/MinMax.h"
+#include "kit/RenderTargets.h"
 #include "lang/Error.h"
 
 using com::TimeManager;
@@ -46,18 +47,6 @@ protected:
         auto sprite = std::make_shared<BasicSprite>(picture(addTexture(2, 1, {a, b}), width, height));
         sprite->textureFilter = TextureFilter::PointFilter;
         return sprite;
-    }
-
-    static bool poolIsFree()
-    {
-        for (const auto& target : GEngine::i->renderTargetPool.targets)
-        {
-            if (target.inUse)
-            {
-                return false;
-            }
-        }
-        return true;
     }
 
     // First pixel of row y, from x = 600 on, that is green.
@@ -177,7 +166,7 @@ TEST_F(FilterTest, MirageShiftsRowsWithTimeAndReturnsItsTarget)
         EXPECT_EQ(at(0, 399), kBlue);
         EXPECT_EQ(GEngine::drawCount, 2) << "the group's batch and the pass";
         EXPECT_EQ(GEngine::i->renderTargetPool.targets.size(), 1u);
-        EXPECT_TRUE(poolIsFree());
+        EXPECT_TRUE(kit::renderTargetPoolIsFree());
         EXPECT_EQ(GEngine::i->currentCanvasId(), GEngine::i->mTempBufferID);
     }
 }
@@ -230,7 +219,7 @@ TEST_F(FilterTest, FilterOnASingleSprite)
         EXPECT_EQ(at(163, 231), kGreen);
         EXPECT_EQ(at(99, 200), kBlue);
         EXPECT_EQ(at(164, 232), kBlue);
-        EXPECT_TRUE(poolIsFree());
+        EXPECT_TRUE(kit::renderTargetPoolIsFree());
         EXPECT_EQ(GEngine::i->currentCanvasId(), GEngine::i->mTempBufferID);
     }
     EXPECT_EQ(sprite->filter->drawArea.min.x, 100.0f);
@@ -274,7 +263,7 @@ TEST_F(FilterTest, GroupThatDrewNothingDrawsNoPass)
         EXPECT_EQ(GEngine::drawCount, testCase.visible ? 1 : 0) << "at most the child's batch, into the target";
         EXPECT_EQ(at(20, 20), kBlue);
         EXPECT_EQ(at(510, 20), kBlue);
-        EXPECT_TRUE(poolIsFree());
+        EXPECT_TRUE(kit::renderTargetPoolIsFree());
         EXPECT_EQ(GEngine::i->currentCanvasId(), GEngine::i->mTempBufferID);
     }
 }
@@ -300,7 +289,7 @@ TEST_F(FilterTest, TwoPaintersInAPassHandTheirTargetsBack)
         EXPECT_EQ(at(19, 30), kBlue);
         EXPECT_EQ(at(120, 80), kBlue);
         EXPECT_EQ(GEngine::i->renderTargetPool.targets.size(), 2u) << "targets are reused frame after frame";
-        EXPECT_TRUE(poolIsFree());
+        EXPECT_TRUE(kit::renderTargetPoolIsFree());
     }
 }
 
@@ -329,5 +318,5 @@ TEST_F(FilterTest, EnclosingClipLimitsTheDrawnAreaInVirtualPixels)
     EXPECT_EQ(at(959, 539), kRed);
     EXPECT_EQ(at(961, 539), kBlue);
     EXPECT_EQ(at(959, 541), kBlue);
-    EXPECT_TRUE(poolIsFree());
+    EXPECT_TRUE(kit::renderTargetPoolIsFree());
 }

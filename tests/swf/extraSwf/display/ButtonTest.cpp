@@ -5,6 +5,7 @@
 #include "com/gEngine/shaders/ShMirage.h"
 #include "extraSwf/display/Button.h"
 #include "extraSwf/display/KeyIndex.h"
+#include "kit/RenderTargets.h"
 
 #include <algorithm>
 #include <functional>
@@ -444,10 +445,7 @@ TEST_F(Buttons, ACallbackMayChangeTheFiltersOfWhatDrawsIt)
             EXPECT_EQ(kRed, at(120, 220)) << "the dot";
             EXPECT_EQ(kBlack, at(120, 160));
             EXPECT_EQ(GEngine::i->mTempBufferID, GEngine::i->currentCanvasId()) << "the frame ends on the screen";
-            EXPECT_TRUE(std::none_of(GEngine::i->renderTargetPool.targets.begin(),
-                                     GEngine::i->renderTargetPool.targets.end(),
-                                     [](const auto& target) { return target.inUse; }))
-                << "every pooled target is back";
+            EXPECT_TRUE(kit::renderTargetPoolIsFree()) << "every pooled target is back";
             Input::i->update();
         }
         panel.reset();
