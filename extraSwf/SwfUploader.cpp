@@ -6,12 +6,14 @@
 #include "extraSwf/swfDecoder/HelperTransforms.h"
 #include "kha/graphics4/VertexStructure.h"
 #include "lang/Error.h"
+#include "lang/ReadOnly.h"
 #include "lang/Text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <unordered_set>
+#include <utility>
 
 namespace extraSwf
 {
@@ -146,13 +148,18 @@ void SwfUploader::uploadShape(const std::shared_ptr<ShapeInfo>& shape)
 
 void SwfUploader::onFinish(swfDecoder::SwfImporter& importer)
 {
+    // The movie takes the timelines' frames and the hit shapes over, copying what other code also holds: once it is
+    // registered, nothing writable that its clips and buttons read is left to the code that ran the import.
     std::vector<std::shared_ptr<const display::SpriteDrawInfo>> sprites;
     for (const auto& sprite : importer.sprites)
     {
-        sprites.push_back(std::make_shared<display::SpriteDrawInfo>(*sprite));
+        sprites.push_back(std::make_shared<display::SpriteDrawInfo>(std::move(*sprite)));
     }
-    const std::vector<std::shared_ptr<const swfDecoder::ShapeInfo>> hitShapes(importer.shapesHit.begin(),
-                                                                              importer.shapesHit.end());
+    std::vector<std::shared_ptr<const swfDecoder::ShapeInfo>> hitShapes;
+    for (auto& shape : std::exchange(importer.shapesHit, {}))
+    {
+        hitShapes.push_back(lang::readOnly(std::move(shape)));
+    }
     SwfDB::get_i()->add(std::make_shared<SwfData>(name, importer.FPS, sprites, shapesDrawInfo, hitShapes));
     shapesDrawInfo = {};
     const Done done = std::move(finish);

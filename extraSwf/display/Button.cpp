@@ -50,7 +50,7 @@ void Button::render(com::gEngine::painters::PaintMode& paintMode, const FastMatr
 
 void Button::click()
 {
-    // Destroyed in reverse: the callback's copy goes before the button it may have dropped.
+    // Destroyed in reverse: the copy, which shares the stored callback, goes before the button it may have dropped.
     const std::shared_ptr<IDraw> held = weak_from_this().lock();
     const auto callback = onMouseClick;
     callback(*this);

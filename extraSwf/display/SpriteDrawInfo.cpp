@@ -1,5 +1,9 @@
 #include "extraSwf/display/SpriteDrawInfo.h"
 
+#include "lang/ReadOnly.h"
+
+#include <utility>
+
 namespace extraSwf::display
 {
 
@@ -24,11 +28,21 @@ labelsOf(const std::vector<std::shared_ptr<const swfDecoder::Frame>>& frames)
     return labels;
 }
 
+std::vector<std::shared_ptr<const swfDecoder::Frame>> takeOver(swfDecoder::Sprite& sprite)
+{
+    std::vector<std::shared_ptr<const swfDecoder::Frame>> frames;
+    frames.reserve(sprite.frames.size());
+    for (auto& frame : std::exchange(sprite.frames, {}))
+    {
+        frames.push_back(lang::readOnly(std::move(frame)));
+    }
+    return frames;
+}
+
 } // namespace
 
-SpriteDrawInfo::SpriteDrawInfo(const swfDecoder::Sprite& sprite)
-    : frames(sprite.frames.begin(), sprite.frames.end()), id(sprite.id), name(sprite.name.value_or("")),
-      labels(labelsOf(frames))
+SpriteDrawInfo::SpriteDrawInfo(swfDecoder::Sprite&& sprite)
+    : frames(takeOver(sprite)), id(sprite.id), name(sprite.name.value_or("")), labels(labelsOf(frames))
 {
 }
 

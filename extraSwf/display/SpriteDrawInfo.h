@@ -13,12 +13,14 @@ namespace extraSwf::display
 {
 
 // One playable symbol timeline (id -1: the main timeline). The frames are the decoded timeline's own
-// frames, shared and read-only; labels hold one entry per frame label, in frame order. The movie's registry holds
+// frames, read-only; labels hold one entry per frame label, in frame order. The movie's registry holds
 // each symbol const, so nothing a clip matches its children by can change once the import is done.
 class SpriteDrawInfo
 {
 public:
-    explicit SpriteDrawInfo(const swfDecoder::Sprite& sprite);
+    // Takes the timeline's frames over, leaving it none: a frame that something else also holds is copied, so that
+    // no code keeps a writable frame of a registered movie.
+    explicit SpriteDrawInfo(swfDecoder::Sprite&& sprite);
 
     std::vector<std::shared_ptr<const swfDecoder::Frame>> frames;
     int32_t id;

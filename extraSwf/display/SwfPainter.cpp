@@ -93,6 +93,11 @@ void SwfPainter::render(bool, const com::helpers::MinMax* cropArea)
         return;
     }
     counter = 0;
+    // A mesh of a movie unloaded while the frame draws has lost its storage: nothing to draw.
+    if (!vertexBuffer || vertexBuffer->vertexArray() == 0 || !indexBuffer || indexBuffer->buffer() == 0)
+    {
+        return;
+    }
     kha::graphics4::Graphics& g = com::gEngine::GEngine::i->currentCanvas()->get_g4();
     g.begin();
     if (cropArea)

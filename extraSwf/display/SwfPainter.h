@@ -18,7 +18,7 @@ namespace extraSwf::display
 // Draws one recorded SWF mesh under an object matrix and a blend preset: a painter that never batches.
 // render draws the mesh recorded by setRenderInfo since the last render, once, into the engine's current
 // canvas with the projection of the pass times the object matrix; with nothing recorded it does nothing.
-// The clear flag is ignored: a SWF draw never clears.
+// The clear flag is ignored: a SWF draw never clears. A mesh whose buffers have been released draws nothing.
 class SwfPainter : public com::gEngine::painters::IPainter
 {
 public:

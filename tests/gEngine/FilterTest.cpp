@@ -11,6 +11,8 @@
 #include "kit/RenderTargets.h"
 #include "lang/Error.h"
 
+#include <functional>
+
 using com::TimeManager;
 using com::gEngine::Filter;
 using com::gEngine::display::BasicSprite;
@@ -232,6 +234,46 @@ TEST_F(FilterTest, FilterOnASingleSprite)
     finish();
     EXPECT_EQ(GEngine::drawCount, 1);
     EXPECT_EQ(at(100, 200), kRed);
+}
+
+// Code may edit a filter's passes after building it: a pass left without painters is no pass, and passes edited to end
+// on a pooled target give it back and return to the screen, showing nothing of the picture.
+TEST_F(FilterTest, EditedPassesEndOnTheScreenWithTheirTargetsBack)
+{
+    using com::gEngine::shaders::RenderPass;
+    struct Case
+    {
+        const char* name;
+        std::function<void(Filter&)> edit;
+        bool shown;
+        int32_t draws;
+    };
+    const Case cases[] = {
+        {"its one pass emptied of painters", [](Filter& filter) { filter.renderPass[0]->filters.clear(); }, true, 1},
+        {"a pass without painters added",
+         [](Filter& filter) { filter.renderPass.push_back(std::make_shared<RenderPass>(painterList({}), true)); }, true,
+         2},
+        {"its last pass ending on a pooled target", [](Filter& filter) { filter.renderPass[0]->renderAtEnd = false; },
+         false, 2},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        auto sprite = split(kRed, kGreen, 64, 32);
+        sprite->x = 100;
+        sprite->y = 200;
+        sprite->filter = std::make_shared<Filter>(painterList({ShMirage::create()}));
+        testCase.edit(*sprite->filter);
+        clearBuffer(kha::Color(kha::Color::Blue));
+        GEngine::drawCount = 0;
+        draw(*sprite);
+        finish();
+        EXPECT_EQ(GEngine::drawCount, testCase.draws);
+        EXPECT_EQ(at(100, 200), testCase.shown ? kRed : kBlue);
+        EXPECT_EQ(at(163, 231), testCase.shown ? kGreen : kBlue);
+        EXPECT_TRUE(kit::renderTargetPoolIsFree());
+        EXPECT_EQ(GEngine::i->currentCanvasId(), GEngine::i->mTempBufferID);
+    }
 }
 
 TEST_F(FilterTest, GroupThatDrewNothingDrawsNoPass)

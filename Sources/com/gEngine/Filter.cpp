@@ -71,6 +71,30 @@ Filter::Filter(const std::vector<std::shared_ptr<painters::IPainter>>& filters, 
     }
 }
 
+size_t Filter::beginDraw(painters::PaintMode& paintMode)
+{
+    FilterDraw draw(renderPass, cropScreen, GEngine::i->renderTargetPool.clears);
+    if (!draw.cropScreen)
+    {
+        setWholeScreen(draw.drawArea);
+    }
+    if (!draw.renderPass.empty())
+    {
+        draw.finishTarget = GEngine::i->mCurrentRenderTargetId;
+        draw.workTargetId = beginTarget(paintMode);
+    }
+    draws.push_back(std::move(draw));
+    publish(draws.back());
+    return draws.size() - 1;
+}
+
+FilterDraw Filter::endDraw(size_t index)
+{
+    FilterDraw draw = std::move(draws.at(index));
+    draws.erase(draws.begin() + static_cast<std::ptrdiff_t>(index));
+    return draw;
+}
+
 int32_t Filter::beginTarget(painters::PaintMode& paintMode)
 {
     paintMode.render();
@@ -90,7 +114,7 @@ int32_t Filter::beginTarget(painters::PaintMode& paintMode)
     return target;
 }
 
-void Filter::clipToRenderArea(const painters::PaintMode& paintMode)
+void Filter::clipToRenderArea(const painters::PaintMode& paintMode, helpers::MinMax& area)
 {
     if (!paintMode.hasRenderArea())
     {
@@ -103,95 +127,122 @@ void Filter::clipToRenderArea(const painters::PaintMode& paintMode)
     scaleRenderArea.max.x *= toVirtualX;
     scaleRenderArea.min.y *= toVirtualY;
     scaleRenderArea.max.y *= toVirtualY;
-    drawArea.intersection(scaleRenderArea);
+    area.intersection(scaleRenderArea);
 }
 
-void Filter::abandon(painters::PaintMode& paintMode, int32_t target, int32_t orig)
+void Filter::abandon(painters::PaintMode& paintMode, FilterDraw& draw)
 {
     paintMode.render();
-    GEngine::i->renderTargetPool.release(target);
-    GEngine::i->setCanvas(orig);
+    GEngine::i->renderTargetPool.release(draw.workTargetId);
+    GEngine::i->setCanvas(draw.finishTarget);
+    draw.workTargetId = -1;
+}
+
+bool Filter::lostItsTargets(const FilterDraw& draw)
+{
+    return draw.poolClears != GEngine::i->renderTargetPool.clears;
 }
 
 void Filter::renderGroup(display::Layer& display, const std::vector<std::shared_ptr<display::IDraw>>& children,
                          painters::PaintMode& paintMode, const kha::math::FastMatrix4& transform)
 {
-    if (renderPass.empty())
+    const size_t index = beginDraw(paintMode);
+    if (draws[index].workTargetId < 0)
+    {
+        endDraw(index);
+        return;
+    }
+    // Index loop: a child may change the list while it draws.
+    for (size_t k = 0; k < children.size(); ++k)
+    {
+        const std::shared_ptr<display::IDraw> child = children[k];
+        child->render(paintMode, transform);
+    }
+    FilterDraw draw = endDraw(index);
+    if (lostItsTargets(draw))
     {
         return;
     }
-    const int32_t orig = GEngine::i->mCurrentRenderTargetId;
-    const int32_t src = beginTarget(paintMode);
-    // Index loop: a child may change the list while it draws.
-    for (size_t index = 0; index < children.size(); ++index)
+    if (draw.cropScreen)
     {
-        const std::shared_ptr<display::IDraw> child = children[index];
-        child->render(paintMode, transform);
-    }
-    if (cropScreen)
-    {
-        drawArea.reset();
-        display.getDrawArea(drawArea);
-        clipToRenderArea(paintMode);
-        if (!hasExtent(drawArea))
+        draw.drawArea.reset();
+        display.getDrawArea(draw.drawArea);
+        clipToRenderArea(paintMode, draw.drawArea);
+        if (!hasExtent(draw.drawArea))
         {
-            abandon(paintMode, src, orig);
+            abandon(paintMode, draw);
+            publish(draw);
             return;
         }
     }
-    paintMode.render();
-    runPasses(src, orig);
+    finish(paintMode, draw);
 }
 
 void Filter::filterStart(display::IDraw& display, painters::PaintMode& paintMode)
 {
-    if (renderPass.empty())
+    const size_t index = beginDraw(paintMode);
+    if (draws[index].workTargetId < 0 || !draws[index].cropScreen)
     {
         return;
     }
-    finishTarget = GEngine::i->mCurrentRenderTargetId;
-    workTargetId = beginTarget(paintMode);
-    if (cropScreen)
+    helpers::MinMax area;
+    area.reset();
+    display.getDrawArea(area);
+    if (!hasExtent(area))
     {
-        drawArea.reset();
-        display.getDrawArea(drawArea);
-        if (!hasExtent(drawArea))
-        {
-            // Nothing drawn before (a first drawing): the whole screen, within any clip.
-            setWholeScreen(drawArea);
-        }
-        clipToRenderArea(paintMode);
-        if (!hasExtent(drawArea))
-        {
-            // Mark the area empty, so that filterEnd knows the target is already back in the pool.
-            drawArea.reset();
-            abandon(paintMode, workTargetId, finishTarget);
-            return;
-        }
+        // Nothing drawn before (a first drawing): the whole screen, within any clip.
+        setWholeScreen(area);
     }
-    paintMode.render();
+    clipToRenderArea(paintMode, area);
+    FilterDraw& draw = draws[index];
+    draw.drawArea = area;
+    if (!hasExtent(draw.drawArea))
+    {
+        // Marked empty, as the draw holds no target any more.
+        draw.drawArea.reset();
+        abandon(paintMode, draw);
+    }
+    else
+    {
+        paintMode.render();
+    }
+    publish(draw);
 }
 
 void Filter::filterEnd(painters::PaintMode& paintMode)
 {
-    if (renderPass.empty() || (cropScreen && drawArea.isEmpty))
+    if (draws.empty())
     {
         return;
     }
-    paintMode.render();
-    workTargetId = runPasses(workTargetId, finishTarget);
+    FilterDraw draw = endDraw(draws.size() - 1);
+    if (draw.workTargetId < 0 || lostItsTargets(draw))
+    {
+        return;
+    }
+    finish(paintMode, draw);
 }
 
-int32_t Filter::runPasses(int32_t src, int32_t orig)
+void Filter::finish(painters::PaintMode& paintMode, FilterDraw& draw)
+{
+    paintMode.render();
+    draw.workTargetId = runPasses(draw);
+    publish(draw);
+}
+
+int32_t Filter::runPasses(const FilterDraw& draw)
 {
     GEngine& engine = *GEngine::i;
-    const double x = drawArea.min.x;
-    const double y = drawArea.min.y;
-    const double w = static_cast<double>(drawArea.max.x) - x;
-    const double h = static_cast<double>(drawArea.max.y) - y;
-    for (size_t k = 0; k < renderPass.size(); ++k)
+    const helpers::MinMax& area = draw.drawArea;
+    const int32_t orig = draw.finishTarget;
+    int32_t src = draw.workTargetId;
+    const double x = area.min.x;
+    const double y = area.min.y;
+    const double w = static_cast<double>(area.max.x) - x;
+    const double h = static_cast<double>(area.max.y) - y;
+    for (size_t k = 0; k < draw.renderPass.size(); ++k)
     {
-        const shaders::RenderPass& pass = *renderPass[k];
+        const shaders::RenderPass& pass = draw.renderPass[k];
         const size_t steps = pass.renderAtEnd ? pass.filters.size() - 1 : pass.filters.size();
         double scale = 1.0;
         for (size_t step = 0; step < steps; ++step)
@@ -200,7 +251,7 @@ int32_t Filter::runPasses(int32_t src, int32_t orig)
             const int32_t previous = src;
             src = engine.getRenderTarget();
             engine.setCanvas(src);
-            painter->adjustRenderArea(drawArea);
+            painter->adjustRenderArea(area);
             const double resolution = painter->get_resolution();
             engine.renderBuffer(previous, painter, x, y, w, h, 1.0 / scale, true, resolution * scale);
             scale *= painter->get_resolution();
@@ -213,15 +264,28 @@ int32_t Filter::runPasses(int32_t src, int32_t orig)
         {
             engine.setCanvas(orig);
             const std::shared_ptr<painters::IPainter>& painter = pass.filters.back();
-            painter->adjustRenderArea(drawArea);
+            painter->adjustRenderArea(area);
             engine.renderBuffer(src, painter, x, y, w, h, 1.0 / scale, false, 1.0);
-            if (painter->releaseTexture() && k + 1 == renderPass.size())
+            if (painter->releaseTexture() && k + 1 == draw.renderPass.size())
             {
                 engine.renderTargetPool.release(src);
             }
         }
     }
+    if (!draw.renderPass.back().renderAtEnd)
+    {
+        // Passes changed after construction to end on a pooled target: it goes back, and the drawing returns.
+        engine.renderTargetPool.release(src);
+        engine.setCanvas(orig);
+    }
     return src;
+}
+
+void Filter::publish(const FilterDraw& draw)
+{
+    drawArea = draw.drawArea;
+    finishTarget = draw.finishTarget;
+    workTargetId = draw.workTargetId;
 }
 
 } // namespace com::gEngine

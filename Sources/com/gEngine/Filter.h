@@ -1,9 +1,11 @@
 #pragma once
 
+#include "com/gEngine/FilterDraw.h"
 #include "com/gEngine/shaders/RenderPass.h"
 #include "com/helpers/MinMax.h"
 #include "kha/math/FastMatrix4.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,6 +31,11 @@ namespace com::gEngine
 //
 // With cropScreen the passes work on the bounds of what was drawn (within any clip); a group that drew
 // nothing draws nothing at all. Without it they work on the whole virtual screen.
+//
+// One filter may serve any number of display objects, nested or not: each draw keeps its own record (FilterDraw) of
+// its targets, area and passes from its start to its end. A pass without painters draws nothing. A draw whose targets
+// an unload released while it ran (code called from the draw may unload the renderer) ends without its passes, on
+// the buffer the unload returned the drawing to.
 class Filter
 {
 public:
@@ -39,9 +46,9 @@ public:
     float blue;
     float alpha;
     bool cropScreen;
-    // The area the passes draw, virtual-screen pixels.
+    // The area, canvas to return to and pooled target of the latest draw as it started or ended, for readers: the
+    // draws work from their own records, so writing these changes none of them.
     helpers::MinMax drawArea;
-    // Canvas to return to and the pooled target in use between filterStart and filterEnd.
     int32_t finishTarget = -1;
     int32_t workTargetId = -1;
     // Scratch: the clip of the batching state in virtual-screen pixels.
@@ -59,18 +66,33 @@ public:
     // Redirects the drawing that follows into a pooled target; the area comes from the drawable's bounds of
     // its previous drawing, or the whole screen (within any clip) when it has none yet.
     void filterStart(display::IDraw& display, painters::PaintMode& paintMode);
-    // Runs the passes over what was drawn since filterStart and returns to the outer canvas.
+    // Runs the passes of the innermost draw begun by filterStart over what was drawn since, and returns to the
+    // canvas it began on.
     void filterEnd(painters::PaintMode& paintMode);
 
 private:
+    // Records a draw with the passes as they are now; when it has any, it takes a cleared pooled target. Returns
+    // the record's index among the draws in progress.
+    size_t beginDraw(painters::PaintMode& paintMode);
+    // Takes the record out of the draws in progress.
+    FilterDraw endDraw(size_t index);
     // Selects a cleared pooled target; returns its id.
     int32_t beginTarget(painters::PaintMode& paintMode);
-    // Limits drawArea to the batching state's clip (buffer pixels brought back to virtual pixels).
-    void clipToRenderArea(const painters::PaintMode& paintMode);
-    // Gives target back and selects orig; the case of nothing to draw.
-    static void abandon(painters::PaintMode& paintMode, int32_t target, int32_t orig);
-    // Runs every pass from the picture in src, ending on orig; returns the id holding the picture last.
-    int32_t runPasses(int32_t src, int32_t orig);
+    // Limits area to the batching state's clip (buffer pixels brought back to virtual pixels).
+    void clipToRenderArea(const painters::PaintMode& paintMode, helpers::MinMax& area);
+    // Gives the draw's target back and selects its outer canvas; the case of nothing to draw.
+    static void abandon(painters::PaintMode& paintMode, FilterDraw& draw);
+    // Whether an unload has released the draw's targets since it began.
+    static bool lostItsTargets(const FilterDraw& draw);
+    // Flushes what was drawn into the draw's target and runs its passes.
+    void finish(painters::PaintMode& paintMode, FilterDraw& draw);
+    // Runs every pass of the draw from the picture in its target, ending on its outer canvas; returns the id
+    // holding the picture last.
+    static int32_t runPasses(const FilterDraw& draw);
+    void publish(const FilterDraw& draw);
+
+    // The draws in progress, innermost last.
+    std::vector<FilterDraw> draws;
 };
 
 } // namespace com::gEngine

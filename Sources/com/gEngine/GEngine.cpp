@@ -228,7 +228,9 @@ void GEngine::draw(const std::shared_ptr<kha::Framebuffer>& framebuffer, bool cl
         g.clear(clearColor);
     }
     g.end();
-    mStage->render();
+    // Held: code the stage calls while it draws may replace it (an unload); the frame ends with the stage it began.
+    const std::shared_ptr<display::Stage> stage = mStage;
+    stage->render();
     if (!directRender && mPainter)
     {
         finalCopy(framebuffer);
@@ -284,6 +286,11 @@ void GEngine::update(double dt)
 void GEngine::unload()
 {
     mStage = std::make_shared<display::Stage>();
+    // Called while a frame draws into a pooled target, which goes now: the rest of the frame draws into the buffer.
+    if (mCurrentRenderTargetId >= kFixedTextures)
+    {
+        changeToBuffer();
+    }
     while (mTextures.length() > kFixedTextures)
     {
         std::shared_ptr<kha::Image> image = mTextures.items().back();

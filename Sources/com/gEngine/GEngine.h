@@ -118,11 +118,13 @@ public:
     void createDefaultPainters();
     // The window-size handler; a width or height of 0 (a minimised window) is ignored.
     void resize(int32_t width_, int32_t height_);
-    // One displayed frame into the framebuffer.
+    // One displayed frame into the framebuffer. The frame draws the stage it began with, which it holds, whatever
+    // the code it calls replaces or unloads.
     void draw(const std::shared_ptr<kha::Framebuffer>& framebuffer, bool clear = true);
     void update(double dt);
     // At a state change: a new stage; every texture from id 2 up unloaded and removed, last first; the
-    // auto-destroyed painters and the pooled targets released.
+    // auto-destroyed painters and the pooled targets released. Called from a frame's draw that is on a pooled
+    // target, it returns the drawing to the buffer; filter draws that lost their targets end without their passes.
     void unload();
     const std::shared_ptr<display::Stage>& getStage() const { return mStage; }
     void addChild(const std::shared_ptr<display::IDraw>& child);

@@ -48,6 +48,7 @@ void RenderTargetPool::releaseAll()
 void RenderTargetPool::clear()
 {
     targets.clear();
+    ++clears;
 }
 
 } // namespace com::helpers

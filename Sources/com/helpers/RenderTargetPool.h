@@ -15,6 +15,9 @@ class RenderTargetPool
 public:
     // Every pooled target of the current state, in order of creation.
     std::vector<ImageProx> targets;
+    // How often the pool has been emptied: a target lent before the latest clear is no longer the pool's, even where
+    // a later target has its id.
+    uint64_t clears = 0;
 
     // Lends the first free target; -1 when none is free.
     int32_t getFreeImageId();
@@ -23,7 +26,7 @@ public:
     // Takes a target back (also when it was free); raises "render target <id> not found" for an unknown id.
     void release(int32_t textureId);
     void releaseAll();
-    // Forgets every target; the images are not touched.
+    // Forgets every target and counts the clear; the images are not touched.
     void clear();
 };
 

@@ -1,6 +1,8 @@
 #include "swf/SwfGpuFixture.h"
 
 #include "extraSwf/SwfUploader.h"
+#include "extraSwf/display/Button.h"
+#include "extraSwf/swfDecoder/SwfImporter.h"
 #include "kit/Errors.h"
 
 #include <array>
@@ -11,6 +13,8 @@
 
 using namespace swfgpu;
 using extraSwf::SwfUploader;
+using extraSwf::swfDecoder::Frame;
+using extraSwf::swfDecoder::SwfImporter;
 using extraSwf::swfDecoder::ColorType;
 using extraSwf::swfDecoder::PlaceType;
 using extraSwf::swfDecoder::ShapeInfo;
@@ -325,4 +329,84 @@ TEST_F(SwfUpload, UploadWithoutCompletionCallbackRaisesAfterRegistering)
     EXPECT_EQ("swf m was uploaded without a completion callback",
               kit::errorOf([&] { uploader.upload(bytes, "m", nullptr, 4.0, 0.1, false); }));
     EXPECT_NE(nullptr, SwfDB::get_i()->getData("m")->getShape(1));
+}
+
+// A program may run the import itself and register its movie through the uploader. The movie takes the timelines'
+// frames and the hit shapes over, and copies what the program kept of them: whatever the program then writes through
+// what it holds of the import changes nothing that the movie's clips and buttons read.
+TEST_F(SwfUpload, TheCodeThatRanAnImportHoldsNothingWritableOfTheMovieItRegistered)
+{
+    // Twelve clips of a 10 by 10 red square, 20 pixels apart, and the square's button at (0, 100), its hit area.
+    authoring::Movie movie = bakeable();
+    movie.main() = authoring::Timeline();
+    for (int32_t depth = 1; depth <= 12; ++depth)
+    {
+        movie.main().place(depth, 5, authoring::Matrix::translate(20.0 * (depth - 1), 0));
+    }
+    movie.main().place(13, 8, authoring::Matrix::translate(0, 100), "button").showFrame();
+    const std::vector<uint8_t> bytes = movie.bytes();
+    for (const bool keeps : {false, true})
+    {
+        SCOPED_TRACE(keeps ? "it keeps a frame and a hit shape from before" : "it keeps nothing from before");
+        SwfUploader uploader;
+        uploader.name = "m";
+        uploader.finish = [] {};
+        SwfImporter importer;
+        std::vector<const Frame*> imported;
+        std::shared_ptr<Frame> keptFrame;
+        std::shared_ptr<ShapeInfo> keptHitShape;
+        importer.decode(
+            bytes, 4.0, 0.1,
+            [&](SwfImporter& finished)
+            {
+                for (const auto& frame : finished.getSprite(-1)->frames)
+                {
+                    imported.push_back(frame.get());
+                }
+                if (keeps)
+                {
+                    keptFrame = finished.getSprite(-1)->frames.at(0);
+                    keptHitShape = finished.shapesHit.at(0);
+                }
+                uploader.onFinish(finished);
+            },
+            [&](const std::shared_ptr<ShapeInfo>& shape) { uploader.uploadShape(shape); });
+
+        const auto& registered = SwfDB::get_i()->getData("m")->getSprite(-1)->frames;
+        ASSERT_EQ(1u, registered.size());
+        EXPECT_EQ(keeps, registered[0].get() != imported.at(0)) << "a frame held elsewhere is copied, else taken";
+        auto clip = show("m");
+        ASSERT_EQ(13, clip->totalChildren());
+        for (const auto& sprite : importer.sprites)
+        {
+            EXPECT_TRUE(sprite->frames.empty()) << "symbol " << sprite->id << " keeps no frame";
+        }
+        EXPECT_TRUE(importer.shapesHit.empty());
+        for (const auto& frame : importer.getSprite(-1)->frames)
+        {
+            frame->shapeProxys.clear();
+        }
+        if (keeps)
+        {
+            keptFrame->shapeProxys.clear();
+            keptHitShape->bounds = {};
+        }
+
+        clip->update(1.0 / 30);
+        EXPECT_EQ(13, clip->totalChildren());
+        EXPECT_EQ(13, renderStage()) << "twelve squares and the button";
+        EXPECT_EQ(kRed, at(225, 5)) << "the last square";
+        com::helpers::MinMax area;
+        clip->getMovieClipAt(11)->getDrawArea(area);
+        EXPECT_EQ(220, area.min.x) << "the last child's area";
+        const auto& input = com::framework::utils::Input::i;
+        input->screenScale.setTo(1, 1);
+        input->mMousePosition.setTo(5, 105);
+        renderStage();
+        const auto button = std::dynamic_pointer_cast<extraSwf::display::Button>(clip->getMovieClip("button"));
+        ASSERT_NE(nullptr, button);
+        EXPECT_EQ(1, button->timeline.currentFrame) << "the mouse is over its hit area";
+        SwfDB::i->clear();
+        root->remove(clip.get());
+    }
 }

@@ -5,6 +5,8 @@
 #include "com/gEngine/shaders/ShMirage.h"
 #include "extraSwf/display/Button.h"
 #include "extraSwf/display/KeyIndex.h"
+#include "kha/Framebuffer.h"
+#include "kit/HandClock.h"
 #include "kit/RenderTargets.h"
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 using namespace swfgpu;
 using authoring::Matrix;
@@ -76,18 +79,25 @@ Movie buttonMovie(Matrix upPlacement = Matrix::translate(0, 0), int32_t dots = 0
     return movie;
 }
 
-// The button at (100, 100) inside a clip named "panel", with a dot below it; the panel's second frame drops the
-// button, and the main timeline's second frame drops the panel.
+// The button at (100, 100) inside a clip named "panel", with a dot named "dot" below it; the panel's second frame
+// drops the button, and the main timeline's second frame drops the panel.
 Movie panelMovie()
 {
     Movie movie;
     defineButtonAndDot(movie, Matrix::translate(0, 0));
     authoring::Timeline panel;
-    panel.place(1, kButton, Matrix::translate(0, 0), "button").place(2, kDotClip, Matrix::translate(0, 100));
+    panel.place(1, kButton, Matrix::translate(0, 0), "button").place(2, kDotClip, Matrix::translate(0, 100), "dot");
     panel.showFrame().remove(1).showFrame();
     movie.defineSprite(kPanel, panel);
     movie.main().place(1, kPanel, Matrix::translate(100, 100), "panel").showFrame().remove(1).showFrame();
     return movie;
+}
+
+// A filter of one mirage pass; at time 0 the mirage shifts nothing, so the pass draws the picture as it is.
+std::shared_ptr<com::gEngine::Filter> mirage()
+{
+    return std::make_shared<com::gEngine::Filter>(
+        std::vector<std::shared_ptr<com::gEngine::painters::IPainter>>{com::gEngine::shaders::ShMirage::create()});
 }
 
 // What a click's callback saw, kept outside it: the callback may destroy itself.
@@ -121,6 +131,42 @@ protected:
         panel->timeline.stop();
         button = std::dynamic_pointer_cast<Button>(panel->getMovieClip("button"));
         return panel;
+    }
+
+    // One displayed frame as the simulation draws it (the final copy and the debug line included), then the buffer
+    // read back.
+    void drawFrame()
+    {
+        GEngine::i->draw(std::make_shared<kha::Framebuffer>(0));
+        pixels = GEngine::i->mTempBuffer->readPixels();
+    }
+
+    // The panel movie's square at (120, 120) in the colour and its dot at (120, 220), with black between, drawn by a
+    // frame that ends on the screen with every pooled target back.
+    void expectThePanelOnTheScreen(kit::Rgba square = kRed)
+    {
+        EXPECT_EQ(square, at(120, 120)) << "the square";
+        EXPECT_EQ(kRed, at(120, 220)) << "the dot";
+        EXPECT_EQ(kBlack, at(120, 160));
+        EXPECT_EQ(GEngine::i->mTempBufferID, GEngine::i->currentCanvasId()) << "the frame ends on the screen";
+        EXPECT_TRUE(kit::renderTargetPoolIsFree()) << "every pooled target is back";
+    }
+
+    // Clicks the panel's button, whose callback makes the change, then checks the click frame and the next one. The
+    // fixture lets the button go: the callback may drop it.
+    void clickAndExpectThePanel(const std::function<void()>& change, kit::Rgba square = kRed)
+    {
+        button->onMouseClick = [&change](Button&) { change(); };
+        button.reset();
+        mouseAt(120, 120);
+        for (const bool released : {true, false})
+        {
+            SCOPED_TRACE(released ? "the click frame" : "the next frame");
+            Input::i->mMouseReleased = released;
+            renderStage();
+            expectThePanelOnTheScreen(square);
+            Input::i->update();
+        }
     }
 
     // The mouse over the virtual-screen point, in window pixels.
@@ -172,6 +218,40 @@ TEST_F(Buttons, HoverShowsTheOverFrameUnderTheMouseAtEveryWindowScale)
             EXPECT_EQ(p.frame == 1 ? 1 : 0, button->totalChildren()) << "the over frame's marker";
             renderStage();
             EXPECT_EQ(p.frame == 1 ? kGreen : kRed, at(110, 110));
+        }
+    }
+}
+
+// A click runs the stored callback, so a counter or a toggle kept in it lasts from click to click; a callback that wraps
+// another one calls that very one.
+TEST_F(Buttons, ACallbackKeepsItsOwnStateFromClickToClick)
+{
+    startWindow(1280, 720);
+    int32_t seen = 0;
+    const auto counting = [&seen, clicks = 0](Button&) mutable { seen = ++clicks; };
+    const struct
+    {
+        const char* what;
+        std::function<void()> setUp;
+    } cases[] = {
+        {"a counter in the callback", [&] { button->onMouseClick = counting; }},
+        {"a callback that wraps the counter",
+         [&]
+         {
+             button->onMouseClick = counting;
+             button->onMouseClick = [counter = button->onMouseClick](Button& clicked) { counter(clicked); };
+         }},
+    };
+    mouseAt(120, 120);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.setUp();
+        for (int32_t click = 1; click <= 3; ++click)
+        {
+            Input::i->mMouseReleased = true;
+            frame();
+            EXPECT_EQ(click, seen);
         }
     }
 }
@@ -405,13 +485,7 @@ TEST_F(Buttons, ACallbackMayClearOrReplaceItselfOrDropItsButtonOrTheClipsThatDra
 // screen with every pooled target back; the next frame draws with the new filters.
 TEST_F(Buttons, ACallbackMayChangeTheFiltersOfWhatDrawsIt)
 {
-    // At time 0 the mirage shifts nothing: a pass that draws the picture as it is.
     com::TimeManager::time = 0;
-    const auto mirage = []
-    {
-        return std::make_shared<com::gEngine::Filter>(
-            std::vector<std::shared_ptr<com::gEngine::painters::IPainter>>{com::gEngine::shaders::ShMirage::create()});
-    };
     std::shared_ptr<Sprite> panel;
     const struct
     {
@@ -433,22 +507,120 @@ TEST_F(Buttons, ACallbackMayChangeTheFiltersOfWhatDrawsIt)
         ASSERT_NE(nullptr, button);
         panel->filter = c.panelFiltered ? mirage() : nullptr;
         root->filter = c.layerFiltered ? mirage() : nullptr;
-        button->onMouseClick = [&](Button&) { c.change(); };
-        button.reset();
-        mouseAt(120, 120);
-        for (const bool released : {true, false})
-        {
-            SCOPED_TRACE(released ? "the click frame" : "the next frame");
-            Input::i->mMouseReleased = released;
-            renderStage();
-            EXPECT_EQ(kRed, at(120, 120)) << "the square";
-            EXPECT_EQ(kRed, at(120, 220)) << "the dot";
-            EXPECT_EQ(kBlack, at(120, 160));
-            EXPECT_EQ(GEngine::i->mTempBufferID, GEngine::i->currentCanvasId()) << "the frame ends on the screen";
-            EXPECT_TRUE(kit::renderTargetPoolIsFree()) << "every pooled target is back";
-            Input::i->update();
-        }
+        clickAndExpectThePanel(c.change);
         panel.reset();
+    }
+}
+
+// One filter may serve nested draws, a layer and what it draws, and the clips a callback hands it to while it runs. A
+// callback that updates and draws the stage within a draw of the filter, or empties its passes or the painters of a
+// pass, changes the next draw, not the one running; a pass left without painters draws nothing.
+TEST_F(Buttons, OneFilterServesNestedDrawsWhateverACallbackDoesToIt)
+{
+    com::TimeManager::time = 0;
+    std::shared_ptr<com::gEngine::Filter> glow;
+    std::shared_ptr<Sprite> panel;
+    bool redrawn = false;
+    const struct
+    {
+        const char* what;
+        std::function<void()> setUp;
+        std::function<void()> change;
+        // The stage's update in the callback shows the button's over frame.
+        kit::Rgba square;
+    } cases[] = {
+        {"on the clip and on the panel it draws", [&] { clip->filter = panel->filter = glow; }, [] {}, kRed},
+        {"on the layer, the clip and the panel", [&] { root->filter = clip->filter = panel->filter = glow; }, [] {},
+         kRed},
+        {"handed by the callback from the clip to the panel", [&] { clip->filter = glow; },
+         [&] { panel->filter = clip->filter; }, kRed},
+        {"handed by the callback from the clip to the dot drawn after the button", [&] { clip->filter = glow; },
+         [&] { panel->getMovieClip("dot")->filter = clip->filter; }, kRed},
+        {"on the clip, whose draw the callback updates and draws the stage within", [&] { clip->filter = glow; },
+         [&]
+         {
+             if (!std::exchange(redrawn, true))
+             {
+                 GEngine::i->mStage->update(0);
+                 GEngine::i->mStage->render();
+             }
+         },
+         kGreen},
+        {"on the clip, whose passes the callback empties", [&] { clip->filter = glow; },
+         [&] { glow->renderPass.clear(); }, kRed},
+        {"on the clip, the painters of whose pass the callback empties", [&] { clip->filter = glow; },
+         [&] { glow->renderPass.front()->filters.clear(); }, kRed},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        panel = startPanel();
+        ASSERT_NE(nullptr, button);
+        glow = mirage();
+        redrawn = false;
+        c.setUp();
+        clickAndExpectThePanel(c.change, c.square);
+        panel.reset();
+    }
+}
+
+// A callback may unload the renderer, and the movies too, while the frame draws, also within the draws of filters: the
+// frame draws to its end the stage it began, without an error, and ends on the screen; the next frame draws the new
+// stage as usual.
+TEST_F(Buttons, ACallbackMayUnloadWhatTheFrameDraws)
+{
+    com::TimeManager::time = 0;
+    const kit::HandTime handTime{std::make_shared<kit::HandClock>()};
+    const struct
+    {
+        const char* what;
+        bool layerFiltered;
+        bool clipFiltered;
+        bool movies;
+    } cases[] = {
+        {"the renderer", false, false, false},
+        {"the renderer, within the clip's filter", false, true, false},
+        {"the renderer, within the layer's filter", true, false, false},
+        {"the renderer, within the filters of the layer, the clip and the panel", true, true, false},
+        {"the renderer and the movies, within the clip's filter", false, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto filterAsAsked = [&](bool filtered) { return filtered ? mirage() : nullptr; };
+        std::shared_ptr<Sprite> panel = startPanel();
+        root->filter = filterAsAsked(c.layerFiltered);
+        clip->filter = panel->filter = filterAsAsked(c.clipFiltered);
+        button->onMouseClick = [&](Button&)
+        {
+            if (c.movies)
+            {
+                SwfDB::i->clear();
+            }
+            GEngine::i->unload();
+        };
+        button.reset();
+        panel.reset();
+        mouseAt(120, 120);
+        Input::i->mMouseReleased = true;
+        EXPECT_NO_THROW(drawFrame());
+        EXPECT_EQ(GEngine::i->mTempBufferID, GEngine::i->currentCanvasId()) << "the click frame ends on the screen";
+        Input::i->update();
+
+        // The next state's stage, as a state change hands it on.
+        root = std::make_shared<com::gEngine::display::Layer>();
+        root->x = -640;
+        root->y = -360;
+        GEngine::i->mStage->addChild(root);
+        if (c.movies)
+        {
+            load("panel", panelMovie());
+        }
+        root->filter = filterAsAsked(c.layerFiltered);
+        clip = show("panel");
+        clip->filter = filterAsAsked(c.clipFiltered);
+        drawFrame();
+        expectThePanelOnTheScreen();
     }
 }
 
