@@ -11,6 +11,11 @@ namespace lang
 
 template <class Signature> class SharedFunction;
 
+// What a function of the signature Result(Args...) may hold: anything so callable, but a Function itself.
+template <class Callable, class Function, class Result, class... Args>
+concept TargetOf = !std::is_same_v<std::decay_t<Callable>, Function> &&
+                   std::is_invocable_r_v<Result, std::decay_t<Callable>&, Args...>;
+
 // A function whose copies share one target. A call through any copy runs that target, so what a stateful callable
 // changes in itself is there at the next call; and a copy taken for a call keeps the target alive while the original is
 // cleared or replaced, so a callback may reassign the field that holds it while it runs.
@@ -20,9 +25,7 @@ public:
     SharedFunction() = default;
     SharedFunction(std::nullptr_t) {}
 
-    template <class Callable>
-        requires(!std::is_same_v<std::decay_t<Callable>, SharedFunction> &&
-                 std::is_invocable_r_v<Result, std::decay_t<Callable>&, Args...>)
+    template <TargetOf<SharedFunction, Result, Args...> Callable>
     SharedFunction(Callable&& callable)
         : target(std::make_shared<std::function<Result(Args...)>>(std::forward<Callable>(callable)))
     {

@@ -13,11 +13,11 @@
 
 using namespace swfgpu;
 using extraSwf::SwfUploader;
-using extraSwf::swfDecoder::Frame;
-using extraSwf::swfDecoder::SwfImporter;
 using extraSwf::swfDecoder::ColorType;
+using extraSwf::swfDecoder::Frame;
 using extraSwf::swfDecoder::PlaceType;
 using extraSwf::swfDecoder::ShapeInfo;
+using extraSwf::swfDecoder::SwfImporter;
 using extraSwf::swfDecoder::format::ColorTerms;
 using extraSwf::swfDecoder::format::MatrixRecord;
 using extraSwf::swfDecoder::format::Rgba;

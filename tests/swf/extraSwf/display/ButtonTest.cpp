@@ -222,8 +222,8 @@ TEST_F(Buttons, HoverShowsTheOverFrameUnderTheMouseAtEveryWindowScale)
     }
 }
 
-// A click runs the stored callback, so a counter or a toggle kept in it lasts from click to click; a callback that wraps
-// another one calls that very one.
+// A click runs the stored callback, so a counter or a toggle kept in it lasts from click to click; a callback that
+// wraps another one calls that very one.
 TEST_F(Buttons, ACallbackKeepsItsOwnStateFromClickToClick)
 {
     startWindow(1280, 720);
