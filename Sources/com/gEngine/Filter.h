@@ -33,9 +33,10 @@ namespace com::gEngine
 // nothing draws nothing at all. Without it they work on the whole virtual screen.
 //
 // One filter may serve any number of display objects, nested or not: each draw keeps its own record (FilterDraw) of
-// its targets, area and passes from its start to its end. A pass without painters draws nothing. A draw whose targets
-// an unload released while it ran (code called from the draw may unload the renderer) ends without its passes, on
-// the buffer the unload returned the drawing to.
+// its targets, area and passes from its start to its end. Passes edited after construction are taken as they come: a
+// pass without painters is skipped, and a last pass that no longer ends on the outer canvas gives its target back
+// and returns there all the same. A draw whose targets an unload released while it ran (code called from the draw may
+// unload the renderer) ends without its passes, on the buffer the unload returned the drawing to.
 class Filter
 {
 public:
