@@ -50,10 +50,9 @@ void Button::render(com::gEngine::painters::PaintMode& paintMode, const FastMatr
 
 void Button::click()
 {
-    // Destroyed in reverse: the copy, which shares the stored callback, goes before the button it may have dropped.
+    // The button lives until the call returns: the callback may drop it.
     const std::shared_ptr<IDraw> held = weak_from_this().lock();
-    const auto callback = onMouseClick;
-    callback(*this);
+    onMouseClick.callThroughCopy(*this);
 }
 
 void Button::update(double dt)

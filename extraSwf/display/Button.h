@@ -2,7 +2,7 @@
 
 #include "extraSwf/display/Sprite.h"
 #include "extraSwf/swfDecoder/ShapeInfo.h"
-#include "lang/SharedFunction.h"
+#include "lang/Callback.h"
 
 #include <any>
 #include <memory>
@@ -17,9 +17,9 @@ namespace extraSwf::display
 // and a release inside calls onMouseClick also when the button is invisible, once per render (so once per
 // camera that draws it).
 //
-// A click calls the stored callback itself, so what it changes in itself is there at the next click. It may clear or
-// replace onMouseClick, drop the button or drop the clips that draw it: it runs through a copy that shares it and keeps
-// it, and what it captured, until it returns, with the button held as long.
+// The callback may clear or replace onMouseClick, drop the button or drop the clips that draw it: it runs as a copy,
+// which keeps what it captured until it returns, with the button held as long. Unless it cleared or replaced itself,
+// the copy then takes its place, so what the callback changes in itself is there at the next click.
 class Button : public Sprite
 {
 public:
@@ -32,7 +32,7 @@ public:
     double checkMouseOverTime = 0;
     double checkMouseOverInterval = 0.2;
     std::any userData;
-    lang::SharedFunction<void(Button&)> onMouseClick;
+    lang::Callback<void(Button&)> onMouseClick;
 
     void render(com::gEngine::painters::PaintMode& paintMode, const kha::math::FastMatrix4& transform) override;
     void update(double dt) override;

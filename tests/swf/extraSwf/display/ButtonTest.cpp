@@ -222,8 +222,8 @@ TEST_F(Buttons, HoverShowsTheOverFrameUnderTheMouseAtEveryWindowScale)
     }
 }
 
-// A click runs the stored callback, so a counter or a toggle kept in it lasts from click to click; a callback that
-// wraps another one calls that very one.
+// What a callback changes in itself, a counter or a toggle, lasts from click to click, also in a callback that another
+// one wraps.
 TEST_F(Buttons, ACallbackKeepsItsOwnStateFromClickToClick)
 {
     startWindow(1280, 720);
