@@ -18,6 +18,11 @@ namespace
 
 // Decoded sounds above this many bytes in the mixer's format are refused.
 constexpr uint64_t maxDecodedBytes = 1ull << 30;
+// Resampling a low rate to the mixer's grows a file the most: SDL converts in a buffer 96 times the data of 8-bit mono
+// at 8,000 Hz. A buffer past 256 times the file's size, and past 64 MiB, would make a small file take far more memory
+// than it brings (8-bit mono below about 3,000 Hz, 16-bit stereo below about 700 Hz): refused as too long too.
+constexpr uint64_t maxDecodedPerFileByte = 256;
+constexpr uint64_t decodedAllowance = 64ull << 20;
 
 uint32_t le32(const std::vector<uint8_t>& bytes, size_t at)
 {
@@ -90,7 +95,9 @@ std::shared_ptr<Sound> Sound::fromWav(const std::vector<uint8_t>& bytes, const s
         throw lang::Error(lang::cat("Could not convert sound ", source, ": ", SDL_GetError()));
     }
     uint64_t bufferBytes = static_cast<uint64_t>(length) * static_cast<uint64_t>(cvt.len_mult);
-    if (bufferBytes > maxDecodedBytes || length > static_cast<Uint32>(std::numeric_limits<int>::max()))
+    const uint64_t allowed = std::min(
+        maxDecodedBytes, std::max(decodedAllowance, maxDecodedPerFileByte * static_cast<uint64_t>(bytes.size())));
+    if (bufferBytes > allowed || length > static_cast<Uint32>(std::numeric_limits<int>::max()))
     {
         throw lang::Error(lang::cat("Could not convert sound ", source, ": too long"));
     }

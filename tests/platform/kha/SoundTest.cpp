@@ -61,6 +61,31 @@ TEST(Sound, OtherRatesAreResampled)
     EXPECT_EQ(sound->get_length(), 0.0);
 }
 
+// What a sound takes to decode is bounded by its file's size: resampling may grow a file by what ordinary rates cost
+// (8-bit mono at 8,000 Hz: a buffer 96 times its data), not by what a rate of a few hertz would.
+TEST(Sound, DecodingTakesMemoryInProportionToTheFile)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> file;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"8-bit mono at 8,000 Hz, 1 MB (a 96 MB buffer)",
+         kit::wavBytes(std::vector<uint8_t>(1'000'000, 128), 1, 8000, 8), true},
+        {"16-bit stereo at 68 Hz, 8,000 bytes (21 MB)", kit::wavBytes(std::vector<uint8_t>(8'000), 2, 68, 16), true},
+        {"16-bit stereo at 68 Hz, 352,800 bytes (916 MB)", kit::wavBytes(std::vector<uint8_t>(352'800), 2, 68, 16),
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string message = kit::errorOf([&] { kha::Sound::fromWav(c.file, "long.wav"); });
+        EXPECT_EQ(c.decoded ? "no error" : "Could not convert sound long.wav: too long", message);
+    }
+}
+
 TEST(Sound, TruncatedOrCorruptFilesRaiseErrorsNamingTheFile)
 {
     const std::vector<uint8_t> good = kit::wavBytes(kit::pcm16({1, 2, 3, 4, 5, 6, 7, 8}), 2, 44100, 16);
