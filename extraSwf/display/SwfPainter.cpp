@@ -94,7 +94,7 @@ void SwfPainter::render(bool, const com::helpers::MinMax* cropArea)
     }
     counter = 0;
     // A mesh of a movie unloaded while the frame draws has lost its storage: nothing to draw.
-    if (!vertexBuffer || vertexBuffer->vertexArray() == 0 || !indexBuffer || indexBuffer->buffer() == 0)
+    if (!kha::graphics4::Graphics::haveStorage(vertexBuffer, indexBuffer))
     {
         return;
     }

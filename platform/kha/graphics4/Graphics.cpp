@@ -266,10 +266,14 @@ void Graphics::setTextureParameters(TextureUnit unit, TextureAddressing uAddress
                         magnificationFilter == TextureFilter::PointFilter ? GL_NEAREST : GL_LINEAR);
 }
 
+bool Graphics::haveStorage(const std::shared_ptr<VertexBuffer>& vertices, const std::shared_ptr<IndexBuffer>& indices)
+{
+    return vertices && vertices->vertexArray() != 0 && indices && indices->buffer() != 0;
+}
+
 void Graphics::drawIndexedVertices(int32_t start, int32_t count)
 {
-    if (!mPipeline || !mPipeline->isCompiled() || !mVertexBuffer || mVertexBuffer->vertexArray() == 0 ||
-        !mIndexBuffer || mIndexBuffer->buffer() == 0)
+    if (!mPipeline || !mPipeline->isCompiled() || !haveStorage(mVertexBuffer, mIndexBuffer))
     {
         throw lang::Error("drawIndexedVertices needs a compiled pipeline, a vertex buffer and an index buffer");
     }

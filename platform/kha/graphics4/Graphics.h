@@ -72,6 +72,8 @@ public:
 
     // Draws count indices (all of the index buffer by default) from start as a triangle list.
     void drawIndexedVertices(int32_t start = 0, int32_t count = -1);
+    // Whether both buffers are there and still hold their storage (an unload releases it).
+    static bool haveStorage(const std::shared_ptr<VertexBuffer>& vertices, const std::shared_ptr<IndexBuffer>& indices);
 
     // True on render targets and the window alike: the engine's mirrored matrices put the picture's top in
     // texel row 0 of render targets, and the final copy exchanges v to show it upright in the window.
