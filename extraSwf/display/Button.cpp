@@ -42,7 +42,7 @@ void Button::render(com::gEngine::painters::PaintMode& paintMode, const FastMatr
     const bool inside = mouseInside(transform);
     showFrame(inside ? 1 : 0);
     const auto& input = com::framework::utils::Input::i;
-    if (inside && input && input->isMouseReleased() && onMouseClick)
+    if (inside && !clicking && input && input->isMouseReleased() && onMouseClick)
     {
         click();
     }
@@ -52,7 +52,14 @@ void Button::click()
 {
     // The button lives until the call returns: the callback may drop it.
     const std::shared_ptr<IDraw> held = weak_from_this().lock();
-    onMouseClick.callThroughCopy(*this);
+    clicking = true;
+    // Cleared also when the callback throws, so the next release clicks as usual.
+    struct ClickEnd
+    {
+        bool& clicking;
+        ~ClickEnd() { clicking = false; }
+    } const clickEnd{clicking};
+    onMouseClick(*this);
 }
 
 void Button::update(double dt)

@@ -17,9 +17,9 @@ namespace extraSwf::display
 // and a release inside calls onMouseClick also when the button is invisible, once per render (so once per
 // camera that draws it).
 //
-// The callback may clear or replace onMouseClick, drop the button or drop the clips that draw it: it runs as a copy,
-// which keeps what it captured until it returns, with the button held as long. Unless it cleared or replaced itself,
-// the copy then takes its place, so what the callback changes in itself is there at the next click.
+// The callback runs in place, so what it changes in itself is there at once. It may clear, replace or move
+// onMouseClick, drop the button or drop the clips that draw it: what it captured and the button live until it returns.
+// It may draw the stage too: within its own call the button does not call it again, though the release is still set.
 class Button : public Sprite
 {
 public:
@@ -44,6 +44,9 @@ public:
 private:
     void showFrame(int32_t frame);
     void click();
+
+    // The callback is running: a draw within it does not click this button again.
+    bool clicking = false;
 };
 
 } // namespace extraSwf::display

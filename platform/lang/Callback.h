@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -16,57 +16,59 @@ template <class Callable, class Function, class Result, class... Args>
 concept TargetOf = !std::is_same_v<std::decay_t<Callable>, Function> &&
                    std::is_invocable_r_v<Result, std::decay_t<Callable>&, Args...>;
 
-// A function that its own call may clear or replace. callThroughCopy runs a copy, which lives until the call returns
-// whatever the call does to this function, and then puts the copy in its place unless the call assigned this
-// function: what a stateful callable changes in itself is there at the next call. Every assignment is counted to
-// tell.
+// A function that its own call may clear, replace or move away. A call runs the stored target in place, so what a
+// stateful callable changes in itself is there at once, also after a throw; the call holds the target until it
+// returns, so whatever the call does to this function meanwhile wins and the running target still lives.
+//
+// Otherwise it is a value as std::function is: a copy holds a target of its own, and a move leaves the source empty.
 template <class... Args> class Callback<void(Args...)>
 {
+    using Function = std::function<void(Args...)>;
+
 public:
     Callback() = default;
     Callback(std::nullptr_t) {}
     template <TargetOf<Callback, void, Args...> Callable>
-    Callback(Callable&& callable) : function(std::forward<Callable>(callable))
+    Callback(Callable&& callable) : target(std::make_shared<Function>(std::forward<Callable>(callable)))
     {
     }
-    Callback(const Callback&) = default;
+    Callback(const Callback& other) : target(other.target ? std::make_shared<Function>(*other.target) : nullptr) {}
     Callback(Callback&&) noexcept = default;
     ~Callback() = default;
 
-    Callback& operator=(const Callback& other) { return assign(other.function); }
-    Callback& operator=(Callback&& other) noexcept { return assign(std::move(other.function)); }
-    Callback& operator=(std::nullptr_t) { return assign(nullptr); }
+    Callback& operator=(const Callback& other)
+    {
+        Callback copy(other);
+        target = std::move(copy.target);
+        return *this;
+    }
+    Callback& operator=(Callback&&) noexcept = default;
+    Callback& operator=(std::nullptr_t)
+    {
+        target.reset();
+        return *this;
+    }
     template <TargetOf<Callback, void, Args...> Callable> Callback& operator=(Callable&& callable)
     {
-        return assign(std::forward<Callable>(callable));
-    }
-
-    explicit operator bool() const { return static_cast<bool>(function); }
-
-    // Calls the function in place; throws std::bad_function_call when it is empty.
-    void operator()(Args... args) const { function(std::forward<Args>(args)...); }
-
-    void callThroughCopy(Args... args)
-    {
-        std::function<void(Args...)> copy = function;
-        const uint64_t before = assignments;
-        copy(std::forward<Args>(args)...);
-        if (assignments == before)
-        {
-            function = std::move(copy);
-        }
-    }
-
-private:
-    template <class Value> Callback& assign(Value&& value)
-    {
-        function = std::forward<Value>(value);
-        ++assignments;
+        target = std::make_shared<Function>(std::forward<Callable>(callable));
         return *this;
     }
 
-    std::function<void(Args...)> function;
-    uint64_t assignments = 0;
+    explicit operator bool() const { return target && *target; }
+
+    // Throws std::bad_function_call when empty.
+    void operator()(Args... args) const
+    {
+        if (!target)
+        {
+            throw std::bad_function_call();
+        }
+        const std::shared_ptr<Function> running = target;
+        (*running)(std::forward<Args>(args)...);
+    }
+
+private:
+    std::shared_ptr<Function> target;
 };
 
 } // namespace lang

@@ -210,11 +210,15 @@ void Simulation::onRender(const std::vector<std::shared_ptr<kha::Framebuffer>>& 
     }
     // Presses and releases are forgotten only once a tick has seen them: above 60 frames a second some
     // frames run no tick, and a key tapped before such a frame would otherwise never reach the game.
+    auto& input = *utils::Input::i;
     if (mTickSinceInputReset)
     {
-        utils::Input::i->update();
+        input.update();
         mTickSinceInputReset = false;
     }
+    // Only renders read the mouse release (a button's click), so it lasts one pass at any refresh rate: one release,
+    // one click.
+    input.mMouseReleased = false;
 }
 
 void Simulation::drawPauseOverlay(kha::Framebuffer& framebuffer)

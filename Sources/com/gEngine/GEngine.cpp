@@ -228,9 +228,7 @@ void GEngine::draw(const std::shared_ptr<kha::Framebuffer>& framebuffer, bool cl
         g.clear(clearColor);
     }
     g.end();
-    // Held: code the stage calls while it draws may replace it (an unload); the frame ends with the stage it began.
-    const std::shared_ptr<display::Stage> stage = mStage;
-    stage->render();
+    mStage->render();
     if (!directRender && mPainter)
     {
         finalCopy(framebuffer);

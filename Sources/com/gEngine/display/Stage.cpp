@@ -29,6 +29,8 @@ void Stage::update(double dt)
 
 void Stage::render()
 {
+    // Code the stage calls while it draws may replace it (an unload): the draw ends with the stage it began.
+    const std::shared_ptr<Stage> held = weak_from_this().lock();
     for (std::size_t k = 0; k < cameras.size(); ++k)
     {
         const std::shared_ptr<Camera> camera = cameras[k];

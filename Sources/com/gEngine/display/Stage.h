@@ -14,7 +14,7 @@ namespace com::gEngine::display
 
 // One scene: the world layer shared by every camera, the cameras (index 0 the default one), the batching
 // state everything of the scene is drawn into, a parent matrix for all cameras, and sub-stages drawn after.
-class Stage
+class Stage : public std::enable_shared_from_this<Stage>
 {
 public:
     Stage();
@@ -27,7 +27,8 @@ public:
 
     // The world, then each camera, then each sub-stage.
     void update(double dt);
-    // Each camera draws the world and flushes its last batch; then each sub-stage draws on top.
+    // Each camera draws the world and flushes its last batch; then each sub-stage draws on top. A stage owned by a
+    // shared_ptr lives until its render returns, whatever the drawing code does to its owners.
     void render();
     // Returns the number of cameras.
     int32_t addCamera(const std::shared_ptr<Camera>& camera);

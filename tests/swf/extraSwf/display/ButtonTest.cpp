@@ -1,17 +1,27 @@
 #include "swf/SwfGpuFixture.h"
 
 #include "com/TimeManager.h"
+#include "com/framework/Simulation.h"
+#include "com/framework/utils/State.h"
 #include "com/gEngine/Filter.h"
 #include "com/gEngine/shaders/ShMirage.h"
+#include "com/soundLib/SoundManager.h"
 #include "extraSwf/display/Button.h"
 #include "extraSwf/display/KeyIndex.h"
+#include "kha/Assets.h"
 #include "kha/Framebuffer.h"
+#include "kha/Scheduler.h"
+#include "kha/audio2/Audio1.h"
+#include "kha/input/Keyboard.h"
+#include "kha/input/Mouse.h"
 #include "kit/HandClock.h"
+#include "kit/InputDevices.h"
 #include "kit/RenderTargets.h"
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -188,6 +198,86 @@ protected:
     double windowScale = 1;
 };
 
+// A state of the simulation that runs the test's hooks.
+class HookedState : public com::framework::utils::State
+{
+public:
+    std::function<void()> onInit;
+    std::function<void()> onUpdate;
+
+    void init() override { onInit(); }
+    void update(double dt) override
+    {
+        onUpdate();
+        State::update(dt);
+    }
+};
+
+// The button movie shown by the first state of the simulation, on a hand clock at a 120 Hz refresh. Input arrives
+// through the platform's devices, and each pass runs the due ticks and the render, as the loop does.
+class ButtonsInTheLoop : public Buttons
+{
+protected:
+    void TearDown() override
+    {
+        com::framework::Simulation::i.reset();
+        com::soundLib::SoundManager::stopMusic();
+        kha::audio2::Audio1::reset();
+        Buttons::TearDown();
+    }
+
+    // Runs passes until the scheduler's averaging has settled, where every other pass runs no tick; onTick runs at
+    // every update of the state.
+    void startAt120Hz(std::function<void()> onTick)
+    {
+        kit::resetInputDevices();
+        kha::Assets::reset();
+        // The debug font the renderer loads; fonts-dejavu-core is one of the build's packages.
+        kha::Assets::fonts.add(
+            kha::AssetDescription{"mainfont", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, "font"});
+        kha::Scheduler::setRefreshRate(120);
+        kha::Scheduler::setVsync(true);
+        kha::Scheduler::start(clock);
+        com::framework::Simulation::create(
+            [this, onTick = std::move(onTick)]
+            {
+                auto state = std::make_shared<HookedState>();
+                state->onInit = [this, &screen = *state] { showTheButtonOn(*screen.stage); };
+                state->onUpdate = onTick;
+                return state;
+            },
+            1280, 720, 1);
+        for (int32_t count = 0; count < 6; ++count)
+        {
+            pass();
+        }
+    }
+
+    // One pass of the loop at 120 Hz.
+    void pass()
+    {
+        clock->seconds += 1.0 / 120;
+        kha::Scheduler::executeFrame();
+        com::framework::Simulation::i->onRender(framebuffers);
+    }
+
+    std::shared_ptr<kit::HandClock> clock = std::make_shared<kit::HandClock>();
+    kit::HandTime handTime{clock};
+    std::vector<std::shared_ptr<kha::Framebuffer>> framebuffers{std::make_shared<kha::Framebuffer>(0)};
+
+private:
+    void showTheButtonOn(com::gEngine::display::Stage& stage)
+    {
+        root = std::make_shared<com::gEngine::display::Layer>();
+        root->x = -640;
+        root->y = -360;
+        stage.addChild(root);
+        load("ui", buttonMovie());
+        clip = show("ui");
+        button = std::dynamic_pointer_cast<Button>(clip->getMovieClip("button"));
+    }
+};
+
 } // namespace
 
 TEST_F(Buttons, HoverShowsTheOverFrameUnderTheMouseAtEveryWindowScale)
@@ -253,6 +343,124 @@ TEST_F(Buttons, ACallbackKeepsItsOwnStateFromClickToClick)
             frame();
             EXPECT_EQ(click, seen);
         }
+    }
+}
+
+// A callback may draw the stage or a whole frame, at every click or at its first one only. Within its own call the
+// button does not call it again, though the release is still set, and what it counts in itself is there at once.
+TEST_F(Buttons, ACallbackThatDrawsIsNotCalledAgainWithinItsOwnCall)
+{
+    const std::function<void()> drawTheStage = [] { GEngine::i->mStage->render(); };
+    const std::function<void()> drawAFrame = [] { GEngine::i->draw(std::make_shared<kha::Framebuffer>(0)); };
+    const struct
+    {
+        const char* what;
+        const std::function<void()>& draw;
+        bool everyClick;
+    } cases[] = {
+        {"draws the stage at every click", drawTheStage, true},
+        {"draws a frame at every click", drawAFrame, true},
+        {"draws the stage at its first click", drawTheStage, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        startWindow(1280, 720);
+        int32_t seen = 0;
+        int32_t draws = 0;
+        button->onMouseClick = [&seen, &draws, &c, clicks = 0](Button&) mutable
+        {
+            seen = ++clicks;
+            if (c.everyClick || clicks == 1)
+            {
+                ++draws;
+                c.draw();
+            }
+        };
+        mouseAt(120, 120);
+        for (int32_t click = 1; click <= 3; ++click)
+        {
+            Input::i->mMouseReleased = true;
+            frame();
+            EXPECT_EQ(click, seen);
+            EXPECT_EQ(c.everyClick ? click : 1, draws);
+        }
+    }
+}
+
+// A callback that moves itself out of its button, into a callback elsewhere or a local, or swaps or exchanges itself
+// away, leaves the button without it, as an assignment does. Where it went, it counts on from where it was.
+TEST_F(Buttons, ACallbackMovedOutOfItsButtonLeavesItEmpty)
+{
+    lang::Callback<void(Button&)> elsewhere;
+    const struct
+    {
+        const char* what;
+        std::function<void(Button&)> moveAway;
+        bool keptElsewhere;
+    } cases[] = {
+        {"moved into a callback elsewhere", [&](Button& self) { elsewhere = std::move(self.onMouseClick); }, true},
+        {"moved into a local", [](Button& self) { const auto local = std::move(self.onMouseClick); }, false},
+        {"swapped with an empty callback", [&](Button& self) { std::swap(elsewhere, self.onMouseClick); }, true},
+        {"exchanged for nothing", [&](Button& self) { elsewhere = std::exchange(self.onMouseClick, nullptr); }, true},
+    };
+    startWindow(1280, 720);
+    mouseAt(120, 120);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        elsewhere = nullptr;
+        int32_t seen = 0;
+        button->onMouseClick = [&seen, &c, clicks = 0](Button& self) mutable
+        {
+            seen = ++clicks;
+            if (clicks == 1)
+            {
+                c.moveAway(self);
+            }
+        };
+        for (int32_t click = 1; click <= 2; ++click)
+        {
+            Input::i->mMouseReleased = true;
+            frame();
+        }
+        EXPECT_EQ(1, seen) << "the second release finds the button without it";
+        EXPECT_FALSE(button->onMouseClick);
+        ASSERT_EQ(c.keptElsewhere, static_cast<bool>(elsewhere));
+        if (c.keptElsewhere)
+        {
+            button->onMouseClick = std::move(elsewhere);
+            EXPECT_FALSE(elsewhere);
+            Input::i->mMouseReleased = true;
+            frame();
+            EXPECT_EQ(2, seen);
+        }
+    }
+}
+
+// A callback that throws keeps what it changed in itself, and the next release calls it as usual.
+TEST_F(Buttons, ACallbackThatThrowsKeepsWhatItChangedInItself)
+{
+    startWindow(1280, 720);
+    int32_t seen = 0;
+    button->onMouseClick = [&seen, clicks = 0](Button&) mutable
+    {
+        seen = ++clicks;
+        if (clicks == 1)
+        {
+            throw std::runtime_error("the first click fails");
+        }
+    };
+    mouseAt(120, 120);
+    Input::i->mMouseReleased = true;
+    EXPECT_THROW(renderStage(), std::runtime_error);
+    EXPECT_EQ(1, seen);
+    for (int32_t click = 2; click <= 3; ++click)
+    {
+        Input::i->update();
+        Input::i->mMouseReleased = true;
+        EXPECT_NO_THROW(frame());
+        EXPECT_EQ(click, seen);
     }
 }
 
@@ -564,9 +772,9 @@ TEST_F(Buttons, OneFilterServesNestedDrawsWhateverACallbackDoesToIt)
     }
 }
 
-// A callback may unload the renderer, and the movies too, while the frame draws, also within the draws of filters: the
-// frame draws to its end the stage it began, without an error, and ends on the screen; the next frame draws the new
-// stage as usual.
+// A callback may unload the renderer, and the movies too, while the frame draws, also within the draws of filters, and
+// whether the frame or the stage alone is drawn: the draw goes on to its end with the stage it began, without an error,
+// and ends on the screen; the next frame draws the new stage as usual.
 TEST_F(Buttons, ACallbackMayUnloadWhatTheFrameDraws)
 {
     com::TimeManager::time = 0;
@@ -577,12 +785,16 @@ TEST_F(Buttons, ACallbackMayUnloadWhatTheFrameDraws)
         bool layerFiltered;
         bool clipFiltered;
         bool movies;
+        bool stageAlone;
     } cases[] = {
-        {"the renderer", false, false, false},
-        {"the renderer, within the clip's filter", false, true, false},
-        {"the renderer, within the layer's filter", true, false, false},
-        {"the renderer, within the filters of the layer, the clip and the panel", true, true, false},
-        {"the renderer and the movies, within the clip's filter", false, true, true},
+        {"the renderer", false, false, false, false},
+        {"the renderer, within the clip's filter", false, true, false, false},
+        {"the renderer, within the layer's filter", true, false, false, false},
+        {"the renderer, within the filters of the layer, the clip and the panel", true, true, false, false},
+        {"the renderer and the movies, within the clip's filter", false, true, true, false},
+        {"the renderer, the stage drawn alone", false, false, false, true},
+        {"the renderer and the movies, within the filters of the layer, the clip and the panel, the stage drawn alone",
+         true, true, true, true},
     };
     for (const auto& c : cases)
     {
@@ -591,6 +803,8 @@ TEST_F(Buttons, ACallbackMayUnloadWhatTheFrameDraws)
         std::shared_ptr<Sprite> panel = startPanel();
         root->filter = filterAsAsked(c.layerFiltered);
         clip->filter = panel->filter = filterAsAsked(c.clipFiltered);
+        const std::weak_ptr<com::gEngine::display::Stage> drawnStage = GEngine::i->mStage;
+        bool stageLivedThroughTheCall = false;
         button->onMouseClick = [&](Button&)
         {
             if (c.movies)
@@ -598,13 +812,21 @@ TEST_F(Buttons, ACallbackMayUnloadWhatTheFrameDraws)
                 SwfDB::i->clear();
             }
             GEngine::i->unload();
+            stageLivedThroughTheCall = !drawnStage.expired();
         };
         button.reset();
         panel.reset();
         mouseAt(120, 120);
         Input::i->mMouseReleased = true;
-        EXPECT_NO_THROW(drawFrame());
+        EXPECT_NO_THROW(c.stageAlone ? static_cast<void>(renderStage()) : drawFrame());
+        EXPECT_TRUE(stageLivedThroughTheCall) << "the stage lives until its draw returns";
+        EXPECT_TRUE(drawnStage.expired()) << "and goes then";
         EXPECT_EQ(GEngine::i->mTempBufferID, GEngine::i->currentCanvasId()) << "the click frame ends on the screen";
+        if (!c.layerFiltered && !c.clipFiltered)
+        {
+            EXPECT_EQ(kRed, at(120, 120)) << "the square, drawn before the click";
+            EXPECT_EQ(kRed, at(120, 220)) << "the dot, drawn after it";
+        }
         Input::i->update();
 
         // The next state's stage, as a state change hands it on.
@@ -653,4 +875,45 @@ TEST_F(Buttons, TheHitTestTestsOnlyThePairsPresent)
         button->transforms = c.transforms;
         EXPECT_EQ(c.inside, button->mouseInside(FastMatrix4::identity()));
     }
+}
+
+// At a 120 Hz refresh every other pass runs no tick. Each release clicks the button once, in the render of the pass
+// after it, while a key tapped beside it waits through a pass without a tick and reaches exactly one tick.
+TEST_F(ButtonsInTheLoop, OneReleaseIsOneClickAtA120HzRefreshWhileKeyPressesWaitForATick)
+{
+    int32_t ticks = 0;
+    int32_t tapsSeen = 0;
+    startAt120Hz(
+        [&]
+        {
+            ++ticks;
+            const auto& pressed = Input::i->mKeysPressed;
+            tapsSeen += static_cast<int32_t>(std::count(pressed.begin(), pressed.end(), 65));
+        });
+    ASSERT_NE(nullptr, button);
+    int32_t clicks = 0;
+    button->onMouseClick = [&clicks](Button&) { ++clicks; };
+    auto& mouse = *kha::input::Mouse::get();
+    auto& keyboard = *kha::input::Keyboard::get();
+    mouse.sendMoveEvent(120, 120, 0, 0);
+    int32_t passesWithoutATick = 0;
+    for (int32_t release = 1; release <= 4; ++release)
+    {
+        SCOPED_TRACE(release);
+        keyboard.sendDownEvent(65);
+        keyboard.sendUpEvent(65);
+        mouse.sendDownEvent(0, 120, 120);
+        mouse.sendUpEvent(0, 120, 120);
+        const int32_t ticksBefore = ticks;
+        pass();
+        const bool ticked = ticks > ticksBefore;
+        passesWithoutATick += ticked ? 0 : 1;
+        EXPECT_EQ(release, clicks);
+        EXPECT_EQ(!ticked, Input::i->isKeyPressed("A")) << "a tap waits for a tick";
+    }
+    pass();
+    pass();
+    EXPECT_EQ(4, clicks) << "no click without a release";
+    EXPECT_EQ(4, tapsSeen) << "every tap reaches one tick";
+    EXPECT_GE(passesWithoutATick, 2);
 }
