@@ -36,12 +36,7 @@ public:
     Callback(Callback&&) noexcept = default;
     ~Callback() = default;
 
-    Callback& operator=(const Callback& other)
-    {
-        Callback copy(other);
-        target = std::move(copy.target);
-        return *this;
-    }
+    Callback& operator=(const Callback& other) { return *this = Callback(other); }
     Callback& operator=(Callback&&) noexcept = default;
     Callback& operator=(std::nullptr_t)
     {

@@ -14,10 +14,10 @@ namespace com::framework::utils
 
 // The one input instance (Input::i): keys, mouse, touch slots and four gamepad proxies, fed by the
 // platform's listeners between frames. The "pressed" and "released" lists and flags hold what arrived since
-// the last update, which the simulation calls at the end of the first drawn frame with a tick; the mouse release,
-// which only renders read, it forgets at the end of every drawn frame. Held state persists until the next event
-// changes it. Positions are stored in window pixels and scaled to the virtual screen by the
-// queries, with the screenScale current at query time.
+// the last update, which the simulation calls at the end of a drawn frame once a tick has run since the last one;
+// the mouse release, which only renders read, it forgets at the end of every drawn frame. Held state persists until
+// the next event changes it. Positions are stored in window pixels and scaled to the virtual screen by the queries,
+// with the screenScale current at query time.
 class Input : public std::enable_shared_from_this<Input>
 {
 public:

@@ -904,16 +904,18 @@ TEST_F(ButtonsInTheLoop, OneReleaseIsOneClickAtA120HzRefreshWhileKeyPressesWaitF
         keyboard.sendUpEvent(65);
         mouse.sendDownEvent(0, 120, 120);
         mouse.sendUpEvent(0, 120, 120);
-        const int32_t ticksBefore = ticks;
-        pass();
-        const bool ticked = ticks > ticksBefore;
-        passesWithoutATick += ticked ? 0 : 1;
-        EXPECT_EQ(release, clicks);
-        EXPECT_EQ(!ticked, Input::i->isKeyPressed("A")) << "a tap waits for a tick";
+        // Two passes, one of which runs no tick.
+        for (const char* which : {"the pass after the release", "the next pass"})
+        {
+            SCOPED_TRACE(which);
+            const int32_t ticksBefore = ticks;
+            pass();
+            const bool ticked = ticks > ticksBefore;
+            passesWithoutATick += ticked ? 0 : 1;
+            EXPECT_EQ(release, clicks);
+            EXPECT_EQ(!ticked && tapsSeen < release, Input::i->isKeyPressed("A")) << "a tap waits for a tick";
+        }
+        EXPECT_EQ(release, tapsSeen) << "every tap reaches one tick";
     }
-    pass();
-    pass();
-    EXPECT_EQ(4, clicks) << "no click without a release";
-    EXPECT_EQ(4, tapsSeen) << "every tap reaches one tick";
-    EXPECT_GE(passesWithoutATick, 2);
+    EXPECT_EQ(4, passesWithoutATick);
 }
