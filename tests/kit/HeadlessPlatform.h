@@ -27,4 +27,11 @@ inline void freshHeadlessPlatform()
     kha::Assets::reset();
 }
 
+// The debug font the renderer loads; fonts-dejavu-core is one of the build's packages.
+inline void declareDebugFont()
+{
+    kha::Assets::fonts.add(
+        kha::AssetDescription{"mainfont", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, "font"});
+}
+
 } // namespace kit

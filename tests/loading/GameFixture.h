@@ -7,9 +7,7 @@
 #include "com/gEngine/GEngine.h"
 #include "com/soundLib/SoundManager.h"
 #include "kha/Assets.h"
-#include "kha/Framebuffer.h"
 #include "kha/GpuDevice.h"
-#include "kha/Scheduler.h"
 #include "kha/Shaders.h"
 #include "kha/Window.h"
 #include "kha/_Assets/Catalogue.h"
@@ -18,12 +16,11 @@
 #include "kha/input/Keyboard.h"
 #include "kha/input/Mouse.h"
 #include "kha/input/Surface.h"
-#include "kit/HandClock.h"
+#include "kit/HandLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 
 namespace loadingTests
 {
@@ -31,7 +28,7 @@ namespace loadingTests
 // The game's platform set-up without a real display: a hidden 1280 by 720 window with one sample, a hand
 // clock that drives the scheduler and the platform's time, the catalogue declared over the generated asset files (the
 // tests run in the game's folder), and a simulation created on demand with the given first state.
-class GameFixture : public ::testing::Test
+class GameFixture : public ::testing::Test, protected kit::HandLoop
 {
 protected:
     static constexpr double STEP = 1.0 / 60;
@@ -55,10 +52,7 @@ protected:
         kha::_Assets::declareCatalogue();
         com::basicDisplay::SpriteSheetDB::resetInstance();
         com::soundLib::SoundManager::reset();
-        kha::Scheduler::setRefreshRate(60);
-        kha::Scheduler::setVsync(true);
-        kha::Scheduler::start(clock);
-        framebuffers = {std::make_shared<kha::Framebuffer>(0)};
+        startLoop(60);
         com::TimeManager::setDelta(0, 0);
     }
 
@@ -81,8 +75,7 @@ protected:
     // One pass of the loop lasting d seconds: the ticks that fit, then the render into the window.
     void frame(double d = STEP)
     {
-        clock->seconds += d;
-        kha::Scheduler::executeFrame();
+        runTicks(d);
         com::framework::Simulation::i->onRender(framebuffers);
     }
 
@@ -94,10 +87,6 @@ protected:
             frame();
         }
     }
-
-    std::shared_ptr<kit::HandClock> clock = std::make_shared<kit::HandClock>();
-    kit::HandTime handTime{clock};
-    std::vector<std::shared_ptr<kha::Framebuffer>> framebuffers;
 };
 
 } // namespace loadingTests

@@ -9,15 +9,12 @@
 #include "com/loading/Resource.h"
 #include "com/loading/ResourceHandler.h"
 #include "com/soundLib/SoundManager.h"
-#include "kha/Assets.h"
-#include "kha/Framebuffer.h"
 #include "kha/GpuDevice.h"
-#include "kha/Scheduler.h"
 #include "kha/Window.h"
 #include "kha/audio2/Audio1.h"
 #include "kha/input/Keyboard.h"
 
-#include "kit/HandClock.h"
+#include "kit/HandLoop.h"
 #include "kit/HeadlessPlatform.h"
 #include "kit/Pixels.h"
 
@@ -167,19 +164,14 @@ private:
 // A headless platform driven by hand: the scheduler and the platform's time run on a hand clock, and each frame
 // advances it, runs the due ticks and calls the render function with the window's framebuffer, as one pass of the loop
 // does.
-class SimulationTest : public ::testing::Test
+class SimulationTest : public ::testing::Test, protected kit::HandLoop
 {
 protected:
     void SetUp() override
     {
         kit::freshHeadlessPlatform();
-        // The debug font the renderer loads; fonts-dejavu-core is one of the build's packages.
-        kha::Assets::fonts.add(
-            kha::AssetDescription{"mainfont", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, "font"});
-        kha::Scheduler::setRefreshRate(60);
-        kha::Scheduler::setVsync(true);
-        kha::Scheduler::start(clock);
-        framebuffers = {std::make_shared<kha::Framebuffer>(0)};
+        kit::declareDebugFont();
+        startLoop(60);
         TimeManager::setDelta(0, 0);
         // As in a new process: no renderer yet, so its virtual size is still 0.
         GEngine::reset();
@@ -225,8 +217,7 @@ protected:
     Log frame(double d = STEP)
     {
         auto before = recorder.log.size();
-        clock->seconds += d;
-        kha::Scheduler::executeFrame();
+        runTicks(d);
         GEngine::i->mFrameBuffer = nullptr;
         Simulation::i->onRender(framebuffers);
         if (GEngine::i->mFrameBuffer)
@@ -248,8 +239,7 @@ protected:
     // Starts at a 120 Hz refresh, where ticks come every other frame, and runs until the averaging has settled.
     void startAt120Hz()
     {
-        kha::Scheduler::setRefreshRate(120);
-        kha::Scheduler::start(clock);
+        startLoop(120);
         start();
         for (int count = 0; count < 6; ++count)
         {
@@ -257,9 +247,6 @@ protected:
         }
     }
 
-    std::shared_ptr<kit::HandClock> clock = std::make_shared<kit::HandClock>();
-    kit::HandTime handTime{clock};
-    std::vector<std::shared_ptr<kha::Framebuffer>> framebuffers;
     Recorder recorder;
     std::map<std::string, std::shared_ptr<RecordingState>> states;
 };

@@ -10,11 +10,12 @@
 #include "extraSwf/display/KeyIndex.h"
 #include "kha/Assets.h"
 #include "kha/Framebuffer.h"
-#include "kha/Scheduler.h"
 #include "kha/audio2/Audio1.h"
 #include "kha/input/Keyboard.h"
 #include "kha/input/Mouse.h"
 #include "kit/HandClock.h"
+#include "kit/HandLoop.h"
+#include "kit/HeadlessPlatform.h"
 #include "kit/InputDevices.h"
 #include "kit/RenderTargets.h"
 
@@ -215,7 +216,7 @@ public:
 
 // The button movie shown by the first state of the simulation, on a hand clock at a 120 Hz refresh. Input arrives
 // through the platform's devices, and each pass runs the due ticks and the render, as the loop does.
-class ButtonsInTheLoop : public Buttons
+class ButtonsInTheLoop : public Buttons, protected kit::HandLoop
 {
 protected:
     void TearDown() override
@@ -232,12 +233,8 @@ protected:
     {
         kit::resetInputDevices();
         kha::Assets::reset();
-        // The debug font the renderer loads; fonts-dejavu-core is one of the build's packages.
-        kha::Assets::fonts.add(
-            kha::AssetDescription{"mainfont", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, "font"});
-        kha::Scheduler::setRefreshRate(120);
-        kha::Scheduler::setVsync(true);
-        kha::Scheduler::start(clock);
+        kit::declareDebugFont();
+        startLoop(120);
         com::framework::Simulation::create(
             [this, onTick = std::move(onTick)]
             {
@@ -256,14 +253,9 @@ protected:
     // One pass of the loop at 120 Hz.
     void pass()
     {
-        clock->seconds += 1.0 / 120;
-        kha::Scheduler::executeFrame();
+        runTicks(1.0 / 120);
         com::framework::Simulation::i->onRender(framebuffers);
     }
-
-    std::shared_ptr<kit::HandClock> clock = std::make_shared<kit::HandClock>();
-    kit::HandTime handTime{clock};
-    std::vector<std::shared_ptr<kha::Framebuffer>> framebuffers{std::make_shared<kha::Framebuffer>(0)};
 
 private:
     void showTheButtonOn(com::gEngine::display::Stage& stage)
