@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -120,6 +121,11 @@ std::shared_ptr<Sound> Sound::fromWav(const std::vector<uint8_t>& bytes, const s
     size_t converted = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
     samples->resize(converted / sizeof(float) / 2 * 2);
     samples->shrink_to_fit();
+    // A float file can hold NaN and infinities, which no encoder writes: the file is damaged.
+    if (!std::all_of(samples->begin(), samples->end(), [](float sample) { return std::isfinite(sample); }))
+    {
+        throw lang::Error(lang::cat("Could not read sound ", source, ": a sample is not a finite number"));
+    }
     return std::make_shared<Sound>(std::move(samples));
 }
 

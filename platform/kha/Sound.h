@@ -15,7 +15,7 @@ class Sound
 {
 public:
     // Decodes WAV file bytes with SDL's WAV loader and converts them to the mixer's format; raises an error
-    // naming the source on bytes that are not a readable WAV file.
+    // naming the source on bytes that are not a readable WAV file, or whose samples are not all finite numbers.
     static std::shared_ptr<Sound> fromWav(const std::vector<uint8_t>& bytes, const std::string& source);
 
     explicit Sound(std::shared_ptr<const std::vector<float>> samples);

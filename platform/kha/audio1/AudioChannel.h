@@ -28,8 +28,10 @@ public:
     // Seconds.
     double get_length() const;
     double get_position() const;
+    // The value last set.
     double get_volume() const;
-    // Not clamped: volumes above 1 amplify.
+    // Not clamped: volumes above 1 amplify, negative ones invert. A volume that is not a finite number silences
+    // the channel; a finite one too large for a float saturates the mix wherever the sound is not silent.
     void set_volume(double volume);
     bool get_finished() const;
     bool get_paused() const;
@@ -38,7 +40,8 @@ public:
     const std::shared_ptr<const std::vector<float>>& samples() const { return mData; }
 
     // Adds this channel's next frames into out (interleaved stereo, frames pairs of floats), advancing the
-    // position. The caller holds the mixer's lock.
+    // position. Each contribution is finite: a sample that is not a finite number adds nothing, and a product past
+    // the floats' range is bounded so that the mixer's slots together stay finite. The caller holds the mixer's lock.
     void mixInto(float* out, int32_t frames);
     bool finishedLocked() const;
 
@@ -46,7 +49,9 @@ private:
     std::shared_ptr<const std::vector<float>> mData;
     // Index of the next float in mData.
     size_t mPosition = 0;
-    float mVolume = 1.0f;
+    double mVolume = 1.0;
+    // The volume as the mixer applies it, kept with the volume: a finite float, so that no silent sample becomes NaN.
+    float mGain = 1.0f;
     bool mPaused = false;
     bool mLooping;
 };

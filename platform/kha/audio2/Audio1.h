@@ -17,7 +17,8 @@ namespace kha::audio2
 {
 
 // The mixer: 16 channel slots, mixed by the audio thread under one lock into interleaved stereo floats at
-// 44100 Hz. The sum of the playing channels is clamped to [-1, 1].
+// 44100 Hz. The sum of the playing channels is clamped to [-1, 1]; a channel adds nothing where its sample or its
+// volume is not a finite number, so the mix is always a finite number within [-1, 1].
 class Audio1
 {
 public:

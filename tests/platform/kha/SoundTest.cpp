@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,32 @@ TEST(Sound, DecodingTakesMemoryInProportionToTheFile)
         SCOPED_TRACE(c.name);
         const std::string message = kit::errorOf([&] { kha::Sound::fromWav(c.file, "long.wav"); });
         EXPECT_EQ(c.decoded ? "no error" : "Could not convert sound long.wav: too long", message);
+    }
+}
+
+// No encoder writes NaN or infinities into a float file: one holding them is damaged, and is refused.
+TEST(Sound, FloatFilesWithSamplesThatAreNotFiniteAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        float sample;
+        uint16_t channels;
+        uint32_t rate;
+    };
+    const Case cases[] = {
+        {"NaN", std::numeric_limits<float>::quiet_NaN(), 2, 44100},
+        {"+inf", std::numeric_limits<float>::infinity(), 2, 44100},
+        {"-inf", -std::numeric_limits<float>::infinity(), 2, 44100},
+        {"NaN in mono at 22050 Hz", std::numeric_limits<float>::quiet_NaN(), 1, 22050},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> file =
+            kit::wavBytes(floatBytes({0.25f, -0.5f, c.sample, 0.125f, 0.0f, 0.75f}), c.channels, c.rate, 32, 3);
+        EXPECT_EQ(kit::errorOf([&] { kha::Sound::fromWav(file, "damaged.wav"); }),
+                  "Could not read sound damaged.wav: a sample is not a finite number");
     }
 }
 

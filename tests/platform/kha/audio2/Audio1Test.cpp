@@ -5,10 +5,12 @@
 #include "kit/SafetyBound.h"
 
 #include <SDL.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <string>
 #include <cstdlib>
 #include <thread>
@@ -111,6 +113,60 @@ TEST_F(Mixer, SumIsScaledByUnclampedVolumesAndSaturates)
         {
             EXPECT_FLOAT_EQ(sample, c.expected);
         }
+    }
+}
+
+// A channel whose sound or volume is not a finite number is silent where it is not, while the others sound; a
+// finite volume too large for the mixer's floats saturates the sum like any loud one.
+TEST_F(Mixer, NonFiniteValuesSilenceTheirChannelAndHugeVolumesSaturate)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        // The second of the loud sound's four frames; the others are 0.5, -0.5 and 1.5.
+        float second;
+        // One channel on the loud sound for each, before an ordinary channel at 0.25.
+        std::vector<double> volumes;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {"ordinary", 0.0f, {1.0}, {0.75f, 0.25f, -0.25f, 1.0f}},
+        {"NaN sample", nan, {1.0}, {0.75f, 0.25f, -0.25f, 1.0f}},
+        {"+inf sample", inf, {1.0}, {0.75f, 0.25f, -0.25f, 1.0f}},
+        {"-inf sample", -inf, {1.0}, {0.75f, 0.25f, -0.25f, 1.0f}},
+        {"+inf sample at volume 0", inf, {0.0}, {0.25f, 0.25f, 0.25f, 0.25f}},
+        {"NaN volume", 0.0f, {std::numeric_limits<double>::quiet_NaN()}, {0.25f, 0.25f, 0.25f, 0.25f}},
+        {"+inf volume", 0.0f, {std::numeric_limits<double>::infinity()}, {0.25f, 0.25f, 0.25f, 0.25f}},
+        {"-inf volume", 0.0f, {-std::numeric_limits<double>::infinity()}, {0.25f, 0.25f, 0.25f, 0.25f}},
+        {"volume 1e300", 0.0f, {1e300}, {1.0f, 0.25f, -1.0f, 1.0f}},
+        {"volume -1e300", 0.0f, {-1e300}, {-1.0f, 0.25f, 1.0f, -1.0f}},
+        {"volume 1e300 on a NaN sample", nan, {1e300}, {1.0f, 0.25f, -1.0f, 1.0f}},
+        // 1.5 at either volume is past the float range: the two loud channels cancel as saturated sounds.
+        {"volumes 1e300 and -1e300", 0.0f, {1e300, -1e300}, {0.25f, 0.25f, 0.25f, 0.25f}},
+        {"fifteen channels at volume 1e300", 0.0f, std::vector<double>(15, 1e300), {1.0f, 0.25f, -1.0f, 1.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Audio1::reset();
+        auto loud = std::make_shared<kha::Sound>(std::make_shared<std::vector<float>>(
+            std::vector<float>{0.5f, 0.5f, c.second, c.second, -0.5f, -0.5f, 1.5f, 1.5f}));
+        for (double volume : c.volumes)
+        {
+            auto channel = Audio1::play(loud, false);
+            ASSERT_NE(channel, nullptr);
+            channel->set_volume(volume);
+            EXPECT_THAT(channel->get_volume(), testing::NanSensitiveDoubleEq(volume));
+        }
+        ASSERT_NE(Audio1::play(constantSound(0.25f, 4), false), nullptr);
+        std::vector<float> expected;
+        for (float frame : c.expected)
+        {
+            expected.insert(expected.end(), {frame, frame});
+        }
+        EXPECT_EQ(mixFrames(4), expected);
     }
 }
 
