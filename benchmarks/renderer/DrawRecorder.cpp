@@ -5,8 +5,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <string>
 
 namespace bench
@@ -86,6 +88,56 @@ GLint integer(GLenum parameter)
     GLint value = 0;
     glGetIntegerv(parameter, &value);
     return value;
+}
+
+GLint parameterOfShader(GLuint shader, GLenum parameter)
+{
+    GLint value = 0;
+    glGetShaderiv(shader, parameter, &value);
+    return value;
+}
+
+GLint parameterOfAttribute(GLuint attribute, GLenum parameter)
+{
+    GLint value = 0;
+    glGetVertexAttribiv(attribute, parameter, &value);
+    return value;
+}
+
+int64_t bytesOf(GLenum type)
+{
+    switch (type)
+    {
+    case GL_BYTE:
+    case GL_UNSIGNED_BYTE:
+        return 1;
+    case GL_SHORT:
+    case GL_UNSIGNED_SHORT:
+    case GL_HALF_FLOAT:
+        return 2;
+    case GL_DOUBLE:
+        return 8;
+    default:
+        return 4;
+    }
+}
+
+// Up to size bytes of a buffer from offset (fewer where the buffer ends), read through the copy-read binding so
+// that no binding the draws use changes.
+std::vector<uint8_t> bufferBytes(GLuint buffer, int64_t offset, int64_t size)
+{
+    if (buffer == 0)
+    {
+        return {};
+    }
+    const GLint previous = integer(GL_COPY_READ_BUFFER_BINDING);
+    glBindBuffer(GL_COPY_READ_BUFFER, buffer);
+    GLint64 bufferSize = 0;
+    glGetBufferParameteri64v(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &bufferSize);
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::clamp<int64_t>(bufferSize - offset, 0, size)));
+    glGetBufferSubData(GL_COPY_READ_BUFFER, offset, static_cast<GLsizeiptr>(bytes.size()), bytes.data());
+    glBindBuffer(GL_COPY_READ_BUFFER, static_cast<GLuint>(previous));
+    return bytes;
 }
 
 GLenum bindingOf(GLenum target)
@@ -185,7 +237,7 @@ struct Hooks
         recorder.addName(DrawRecorder::Kind::Framebuffer, static_cast<uint32_t>(integer(GL_DRAW_FRAMEBUFFER_BINDING)));
         recorder.addIntegers(GL_VIEWPORT, 4);
         recorder.addProgram();
-        recorder.addVertexInput();
+        recorder.addVertexInput(count, type, reinterpret_cast<uintptr_t>(indices));
         recorder.addRasterState();
         ++recorder.mDraws;
         sDrawElements(mode, count, type, indices);
@@ -314,13 +366,43 @@ void DrawRecorder::addUpload(uint32_t target, int64_t offset, int64_t size, cons
     }
 }
 
+// The program's code, the location of each of its inputs and every uniform's value: a program stands for what it
+// runs, not for its name.
 void DrawRecorder::addProgram()
 {
     const auto program = static_cast<GLuint>(integer(GL_CURRENT_PROGRAM));
-    addName(Kind::Program, program);
+    mFrame.add(program != 0);
     if (program == 0)
     {
         return;
+    }
+    GLuint shaders[8] = {};
+    GLsizei attached = 0;
+    glGetAttachedShaders(program, 8, &attached, shaders);
+    for (const GLenum stage : {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER})
+    {
+        for (GLsizei k = 0; k < attached; ++k)
+        {
+            if (parameterOfShader(shaders[k], GL_SHADER_TYPE) == static_cast<GLint>(stage))
+            {
+                std::string source(static_cast<size_t>(parameterOfShader(shaders[k], GL_SHADER_SOURCE_LENGTH)), '\0');
+                glGetShaderSource(shaders[k], static_cast<GLsizei>(source.size()), nullptr, source.data());
+                mFrame.addBytes(source.data(), source.size());
+            }
+        }
+    }
+    GLint inputs = 0;
+    glGetProgramiv(program, GL_ACTIVE_ATTRIBUTES, &inputs);
+    for (GLint index = 0; index < inputs; ++index)
+    {
+        char name[256] = {};
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveAttrib(program, static_cast<GLuint>(index), sizeof(name), &length, &size, &type, name);
+        mFrame.addBytes(name, static_cast<size_t>(length));
+        mFrame.add(type);
+        mFrame.add(static_cast<uint64_t>(glGetAttribLocation(program, name)));
     }
     GLint uniforms = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &uniforms);
@@ -403,35 +485,59 @@ void DrawRecorder::addTextureUnit(int32_t unit)
     glActiveTexture(static_cast<GLenum>(active));
 }
 
-// The index buffer and each enabled attribute's buffer and layout, as the bound vertex array holds them.
-void DrawRecorder::addVertexInput()
+// What the draw reads: its indices, and for each enabled attribute its format and the values of every vertex up to
+// the highest index. Which buffers hold them and how they are laid out does not enter.
+void DrawRecorder::addVertexInput(int32_t count, uint32_t type, uintptr_t offset)
 {
-    addName(Kind::Buffer, static_cast<uint32_t>(integer(GL_ELEMENT_ARRAY_BUFFER_BINDING)));
+    const size_t indexSize = type == GL_UNSIGNED_BYTE ? 1 : type == GL_UNSIGNED_SHORT ? 2 : 4;
+    const auto indices = bufferBytes(static_cast<GLuint>(integer(GL_ELEMENT_ARRAY_BUFFER_BINDING)),
+                                     static_cast<int64_t>(offset), static_cast<int64_t>(count) * indexSize);
+    mFrame.addBytes(indices.data(), indices.size());
+    int64_t vertices = 0;
+    for (size_t at = 0; at + indexSize <= indices.size(); at += indexSize)
+    {
+        uint32_t index = 0;
+        std::memcpy(&index, indices.data() + at, indexSize);
+        vertices = std::max<int64_t>(vertices, int64_t{index} + 1);
+    }
     const GLint attributes = integer(GL_MAX_VERTEX_ATTRIBS);
     for (GLint attribute = 0; attribute < attributes; ++attribute)
     {
         const auto at = static_cast<GLuint>(attribute);
-        GLint enabled = 0;
-        glGetVertexAttribiv(at, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        const GLint enabled = parameterOfAttribute(at, GL_VERTEX_ATTRIB_ARRAY_ENABLED);
         mFrame.add(static_cast<uint64_t>(enabled));
-        if (enabled == 0)
+        if (enabled != 0)
         {
-            continue;
+            addAttribute(at, vertices);
         }
-        GLint buffer = 0;
-        glGetVertexAttribiv(at, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
-        addName(Kind::Buffer, static_cast<uint32_t>(buffer));
-        for (const GLenum parameter :
-             {GL_VERTEX_ATTRIB_ARRAY_SIZE, GL_VERTEX_ATTRIB_ARRAY_TYPE, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED,
-              GL_VERTEX_ATTRIB_ARRAY_STRIDE, GL_VERTEX_ATTRIB_ARRAY_INTEGER, GL_VERTEX_ATTRIB_ARRAY_DIVISOR})
-        {
-            GLint value = 0;
-            glGetVertexAttribiv(at, parameter, &value);
-            mFrame.add(static_cast<uint64_t>(value));
-        }
-        void* offset = nullptr;
-        glGetVertexAttribPointerv(at, GL_VERTEX_ATTRIB_ARRAY_POINTER, &offset);
-        mFrame.add(reinterpret_cast<uintptr_t>(offset));
+    }
+}
+
+void DrawRecorder::addAttribute(uint32_t attribute, int64_t vertices)
+{
+    const GLint size = parameterOfAttribute(attribute, GL_VERTEX_ATTRIB_ARRAY_SIZE);
+    const GLint type = parameterOfAttribute(attribute, GL_VERTEX_ATTRIB_ARRAY_TYPE);
+    for (const GLint value : {size, type, parameterOfAttribute(attribute, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED),
+                              parameterOfAttribute(attribute, GL_VERTEX_ATTRIB_ARRAY_INTEGER),
+                              parameterOfAttribute(attribute, GL_VERTEX_ATTRIB_ARRAY_DIVISOR)})
+    {
+        mFrame.add(static_cast<uint64_t>(value));
+    }
+    const int64_t valueBytes = int64_t{size} * bytesOf(static_cast<GLenum>(type));
+    const GLint stride = parameterOfAttribute(attribute, GL_VERTEX_ATTRIB_ARRAY_STRIDE);
+    const int64_t step = stride != 0 ? stride : valueBytes;
+    void* pointer = nullptr;
+    glGetVertexAttribPointerv(attribute, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+    if (vertices == 0)
+    {
+        return;
+    }
+    const auto bytes =
+        bufferBytes(static_cast<GLuint>(parameterOfAttribute(attribute, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING)),
+                    static_cast<int64_t>(reinterpret_cast<uintptr_t>(pointer)), (vertices - 1) * step + valueBytes);
+    for (int64_t vertex = 0; (vertex * step) + valueBytes <= static_cast<int64_t>(bytes.size()); ++vertex)
+    {
+        mFrame.addBytes(bytes.data() + vertex * step, static_cast<size_t>(valueBytes));
     }
 }
 

@@ -11,12 +11,12 @@ namespace bench
 {
 
 // Hashes what reaches the GL while it lives: the bytes of every buffer upload, and every draw, clear and blit with
-// the state in effect for it, read back from the GL at that moment (the bound program and every active uniform's
-// value, the textures and sampling of the units its samplers read, the vertex inputs, the target and viewport,
-// blending, scissor, depth, culling and the colour mask). Only what the call relies on enters, never the GL calls
-// that set it: a build that sets a state less often hashes the same, one that leaves a wrong state does not.
-// GL object names are hashed as the order in which they first appear, so that two builds that create their
-// objects differently still compare.
+// the state in effect for it, read back from the GL at that moment (the program's code and every uniform's value,
+// the textures and sampling of the units its samplers read, the indices and vertex values it reads, the target and
+// viewport, blending, scissor, depth, stencil, culling and the colour mask). Only what the call relies on enters,
+// never the GL calls that set it: a build that sets a state less often hashes the same, one that leaves a wrong
+// state does not. Targets, textures and uploaded buffers are hashed as the order in which their GL names first
+// appear, so that two builds that create their objects in another order still compare.
 //
 // It takes over libepoxy's dispatch pointers of the hooked calls (glBufferData, glBufferSubData, glDrawElements,
 // glClear, glBlitFramebuffer) and gives them back when destroyed. One recorder at a time, on the thread of the GL
@@ -45,7 +45,6 @@ private:
     {
         Buffer,
         Framebuffer,
-        Program,
         Texture
     };
 
@@ -61,7 +60,8 @@ private:
     void addProgram();
     void addUniform(uint32_t program, uint32_t index);
     void addTextureUnit(int32_t unit);
-    void addVertexInput();
+    void addVertexInput(int32_t count, uint32_t type, uintptr_t offset);
+    void addAttribute(uint32_t attribute, int64_t vertices);
     void addScissor();
     void addRasterState();
 

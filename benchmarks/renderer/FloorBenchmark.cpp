@@ -217,9 +217,8 @@ void printFigures(const std::vector<Path>& chosen, int frames)
                 bench::scene::kSprites, bench::scene::kCell, bench::scene::kCell, kha::GpuDevice::i->drawableWidth(),
                 kha::GpuDevice::i->drawableHeight(), frames, kRoundFrames, kWarmUpFrames);
     std::printf("CPU: the main thread's own, update and submission up to present; wall: the whole frame with "
-                "glFinish. Medians.\n\n");
-    std::printf("%-44s %8s %8s %8s %12s %12s\n", "drawn by", "CPU ms", "wall ms", "batches", "engine/it CPU",
-                "engine/it wall");
+                "glFinish. Medians; the ratios are the engine's figure over the row's.\n\n");
+    std::printf("%-44s %8s %8s %8s %10s %10s\n", "drawn by", "CPU ms", "wall ms", "batches", "CPU ratio", "wall ratio");
     const Path* engine = chosen.front().name == "engine" ? &chosen.front() : nullptr;
     for (const Path& path : chosen)
     {
@@ -228,7 +227,7 @@ void printFigures(const std::vector<Path>& chosen, int frames)
         std::printf("%-44s %8.3f %8.3f %8d", path.description.c_str(), cpu, wall, path.path->batches());
         if (engine != nullptr)
         {
-            std::printf(" %13.2f %14.2f", median(engine->cpuMilliseconds) / cpu,
+            std::printf(" %10.2f %10.2f", median(engine->cpuMilliseconds) / cpu,
                         median(engine->wallMilliseconds) / wall);
         }
         std::printf("\n");
