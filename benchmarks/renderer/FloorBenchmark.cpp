@@ -20,7 +20,8 @@
 // Two builds that draw the same frames print the same lines, however often they set each state.
 //
 // --only NAME runs one of the three, so that callgrind can count one path's instructions on the main thread; it
-// collects only in the timed frames, so the count divided by frames x 2,000 is instructions per sprite per frame:
+// collects only in the timed frames, so the count it prints ("Collected") divided by frames x 2,000 is
+// instructions per sprite per frame:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*timedFrame*' --separate-threads=yes
 //       bench_renderer_floor 100 --only engine
 // (one command; the main thread's figures are in the output file ending in -01)
@@ -38,16 +39,15 @@
 #include "MinimalBatch.h"
 #include "RendererBench.h"
 #include "SpriteScene.h"
-#include "com/gEngine/GEngine.h"
 #include "kha/GpuDevice.h"
 #include "lang/Error.h"
-
 #include "lang/Trace.h"
 
 #include <epoxy/gl.h>
 #include <sched.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -86,9 +86,13 @@ Options parse(int argc, char** argv)
         {
             options.only = argv[++k];
         }
-        else
+        else if (!argument.empty() && std::isdigit(static_cast<unsigned char>(argument.front())))
         {
             options.frames = std::max(1, std::atoi(argument.c_str()));
+        }
+        else
+        {
+            throw lang::Error("Usage: bench_renderer_floor [frames] [--only engine|offscreen|plain] [--hash]");
         }
     }
     if (options.frames == 0)
@@ -103,8 +107,8 @@ struct Path
     std::string name;
     std::string description;
     std::unique_ptr<DrawPath> path;
-    std::vector<double> cpuMilliseconds;
-    std::vector<double> wallMilliseconds;
+    std::vector<double> cpuMilliseconds{};
+    std::vector<double> wallMilliseconds{};
 };
 
 void keepRasterisingOffTheMainThread()
@@ -128,12 +132,17 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// What callgrind counts (--toggle-collect): kept out of line so that it has a name.
-[[gnu::noinline]] void timedFrame(DrawPath& path)
+void drawFrame(DrawPath& path)
 {
     path.update();
     path.submit();
     kha::GpuDevice::i->present();
+}
+
+// What callgrind counts (--toggle-collect): kept out of line so that it has a name.
+[[gnu::noinline]] void timedFrame(DrawPath& path)
+{
+    drawFrame(path);
 }
 
 void measureFrame(Path& path)
@@ -152,9 +161,7 @@ void warmUp(DrawPath& path)
     path.enter();
     for (int frame = 0; frame < kWarmUpFrames; ++frame)
     {
-        path.update();
-        path.submit();
-        kha::GpuDevice::i->present();
+        drawFrame(path);
         glFinish();
     }
 }
@@ -166,23 +173,17 @@ std::vector<Path> paths(const std::shared_ptr<kha::Framebuffer>& framebuffer, co
     const auto wanted = [&](const char* name) { return !only || *only == name; };
     if (wanted("engine"))
     {
-        chosen.push_back({"engine", "the engine", std::make_unique<bench::EngineScene>(framebuffer), {}, {}});
+        chosen.push_back({"engine", "the engine", std::make_unique<bench::EngineScene>(framebuffer)});
     }
     if (wanted("offscreen"))
     {
-        chosen.push_back({"offscreen",
-                          "batch, off-screen buffer, 625 a draw, copy",
-                          std::make_unique<MinimalBatch>(MinimalBatch::Form::Offscreen),
-                          {},
-                          {}});
+        chosen.push_back({"offscreen", "batch, off-screen buffer, 625 a draw, copy",
+                          std::make_unique<MinimalBatch>(MinimalBatch::Form::Offscreen)});
     }
     if (wanted("plain"))
     {
-        chosen.push_back({"plain",
-                          "batch, plain: one buffer, one draw",
-                          std::make_unique<MinimalBatch>(MinimalBatch::Form::Plain),
-                          {},
-                          {}});
+        chosen.push_back(
+            {"plain", "batch, plain: one buffer, one draw", std::make_unique<MinimalBatch>(MinimalBatch::Form::Plain)});
     }
     if (chosen.empty())
     {
