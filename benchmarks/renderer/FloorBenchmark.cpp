@@ -23,8 +23,8 @@
 // collects only in the timed frames, so the count it prints ("Collected") divided by frames x 2,000 is
 // instructions per sprite per frame:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*timedFrame*' --separate-threads=yes
-//       bench_renderer_floor 100 --only engine
-// (one command; the main thread's figures are in the output file ending in -01)
+//       bench_renderer_floor 30 --only engine
+// (one command, some minutes a path under valgrind; the main thread's figures are in the output file ending in -01)
 //
 // Mesa's software rasteriser runs on one thread per CPU the process may use, and on the main thread itself when
 // that is one (taskset to one core): the benchmark then asks for two rasteriser threads (LP_NUM_THREADS, unless
