@@ -256,9 +256,20 @@ protected:
         Buttons::TearDown();
     }
 
-    // A fresh game whose state shows the movie, then passes until the scheduler's averaging has settled; onTick runs
-    // at every update of the state. At 120 Hz every other pass then runs no tick.
+    // A fresh game whose state shows the movie, then passes until the scheduler's averaging has settled. At 120 Hz
+    // every other pass then runs no tick.
     void startAt(int32_t rate, std::function<void()> onTick = [] {}, const Movie& movie = buttonMovie())
+    {
+        makeGame(rate, std::move(onTick), movie);
+        for (int32_t count = 0; count < 6; ++count)
+        {
+            pass();
+        }
+    }
+
+    // A fresh game whose first pass will load the state that shows the movie; onTick runs at every update of the
+    // state.
+    void makeGame(int32_t rate, std::function<void()> onTick = [] {}, const Movie& movie = buttonMovie())
     {
         start(1280, 720);
         refreshRate = rate;
@@ -275,10 +286,6 @@ protected:
                 return state;
             },
             1280, 720, 1);
-        for (int32_t count = 0; count < 6; ++count)
-        {
-            pass();
-        }
     }
 
     // One pass of the loop.
@@ -296,6 +303,9 @@ protected:
         mouse.sendUpEvent(0, 120, 120);
     }
 
+    // Clicks of the button the state shows, until a test gives it a callback of its own.
+    int32_t shownButtonClicks = 0;
+
 private:
     void showOn(com::gEngine::display::Stage& stage, const Movie& movie)
     {
@@ -306,6 +316,10 @@ private:
         load("ui", movie);
         clip = show("ui");
         button = std::dynamic_pointer_cast<Button>(clip->getMovieClip("button"));
+        if (button)
+        {
+            button->onMouseClick = [this](Button&) { ++shownButtonClicks; };
+        }
     }
 
     int32_t refreshRate = 120;
@@ -1172,5 +1186,17 @@ TEST_F(ButtonsInTheLoop, EachReleaseReachesTheTicksOfOnePassAndClicksOnceAtEvery
             }
             EXPECT_EQ(1, passesThatSawIt);
         }
+    }
+}
+
+// A release that comes before the state is drawn, while it loads, clicks the button the state shows, once.
+TEST_F(ButtonsInTheLoop, AReleaseWhileTheStateLoadsClicksTheButtonItShows)
+{
+    makeGame(120);
+    clickOverTheButton();
+    for (int32_t count = 1; count <= 3; ++count)
+    {
+        pass();
+        EXPECT_EQ(1, shownButtonClicks) << "after pass " << count;
     }
 }
