@@ -42,23 +42,35 @@ void Button::render(com::gEngine::painters::PaintMode& paintMode, const FastMatr
     const bool inside = mouseInside(transform);
     showFrame(inside ? 1 : 0);
     const auto& input = com::framework::utils::Input::i;
-    if (inside && !clicking && input && input->isMouseReleased() && onMouseClick)
+    if (!input)
     {
-        click();
+        return;
+    }
+    if (onScreenAtRelease(*input) && inside && input->isMouseReleasedForRenders() &&
+        clickedInPass != input->renderPass() && onMouseClick)
+    {
+        click(*input);
     }
 }
 
-void Button::click()
+bool Button::onScreenAtRelease(const com::framework::utils::Input& input)
+{
+    const uint64_t pass = input.renderPass();
+    if (drawnInPass != pass)
+    {
+        onScreen = (drawnInPass != 0 && drawnInPass + 1 == pass) || !input.clickedInThisPass();
+        drawnInPass = pass;
+    }
+    return onScreen;
+}
+
+void Button::click(com::framework::utils::Input& input)
 {
     // The button lives until the call returns: the callback may drop it.
     const std::shared_ptr<IDraw> held = weak_from_this().lock();
-    clicking = true;
-    // Cleared also when the callback throws, so the next release clicks as usual.
-    struct ClickEnd
-    {
-        bool& clicking;
-        ~ClickEnd() { clicking = false; }
-    } const clickEnd{clicking};
+    // Marked before the call: a draw within it does not click this button again.
+    clickedInPass = input.renderPass();
+    input.noteClick();
     onMouseClick(*this);
 }
 

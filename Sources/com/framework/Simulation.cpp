@@ -209,16 +209,18 @@ void Simulation::onRender(const std::vector<std::shared_ptr<kha::Framebuffer>>& 
         drawPauseOverlay(framebuffer);
     }
     // Presses and releases are forgotten only once a tick has seen them: above 60 frames a second some
-    // frames run no tick, and a key tapped before such a frame would otherwise never reach the game.
+    // frames run no tick, and a key tapped or the mouse released before such a frame would otherwise never reach
+    // the game. Renders see a release in one pass only, at any refresh rate: one release, one click.
     auto& input = *utils::Input::i;
     if (mTickSinceInputReset)
     {
         input.update();
         mTickSinceInputReset = false;
     }
-    // Only renders read the mouse release (a button's click), so it lasts one pass at any refresh rate: one release,
-    // one click.
-    input.mMouseReleased = false;
+    else
+    {
+        input.endRenderPass();
+    }
 }
 
 void Simulation::drawPauseOverlay(kha::Framebuffer& framebuffer)

@@ -101,6 +101,7 @@ void Input::onMouseUp(int32_t button, int32_t x, int32_t y)
 {
     mMousePosition.setTo(static_cast<float>(x), static_cast<float>(y));
     mMouseReleased = button == 0;
+    releaseRendered = false;
     // Kept as designed: a release of any other button marks the mouse as down.
     mMouseIsDown = button != 0;
 }
@@ -168,6 +169,14 @@ void Input::update()
     {
         proxy->update();
     }
+    releaseRendered = false;
+    ++pass;
+}
+
+void Input::endRenderPass()
+{
+    releaseRendered = mMouseReleased;
+    ++pass;
 }
 
 bool Input::isKeyDown(const std::string& key) const

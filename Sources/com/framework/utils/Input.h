@@ -14,10 +14,11 @@ namespace com::framework::utils
 
 // The one input instance (Input::i): keys, mouse, touch slots and four gamepad proxies, fed by the
 // platform's listeners between frames. The "pressed" and "released" lists and flags hold what arrived since
-// the last update, which the simulation calls at the end of a drawn frame once a tick has run since the last one;
-// the mouse release, which only renders read, it forgets at the end of every drawn frame. Held state persists until
-// the next event changes it. Positions are stored in window pixels and scaled to the virtual screen by the queries,
-// with the screenScale current at query time.
+// the last update, which the simulation calls at the end of a drawn frame once a tick has run since the last one,
+// so every tick of one pass sees them. A drawn frame without a tick ends with endRenderPass instead: what arrived
+// waits for a tick, but the renders of later passes no longer see the mouse release, so one release clicks a button
+// in one pass only. Held state persists until the next event changes it. Positions are stored in window pixels and
+// scaled to the virtual screen by the queries, with the screenScale current at query time.
 class Input : public std::enable_shared_from_this<Input>
 {
 public:
@@ -71,8 +72,11 @@ public:
     void onConnect(int32_t index);
     void onDisconnect(int32_t index);
 
-    // Forgets this frame's presses and releases (keys, mouse flags, gamepad lists).
+    // Forgets this frame's presses and releases (keys, mouse flags, gamepad lists); a new render pass begins.
     void update();
+    // Ends a render pass whose input no tick has seen: it is kept for the ticks of the next pass, whose renders do
+    // not see the mouse release again.
+    void endRenderPass();
 
     // The character forms ask for the code of the text's first byte (0 for an empty text): "A" is 65.
     bool isKeyDown(const std::string& key) const;
@@ -84,6 +88,14 @@ public:
     bool isMouseDown() const { return mMouseIsDown; }
     bool isMousePressed() const { return mMousePressed; }
     bool isMouseReleased() const { return mMouseReleased; }
+    // The mouse release as the renders of this pass see it: not one that an earlier pass's renders saw.
+    bool isMouseReleasedForRenders() const { return mMouseReleased && !releaseRendered; }
+    // Counts the render passes: a new one begins with every update and endRenderPass.
+    uint64_t renderPass() const { return pass; }
+    // A click callback has run in this render pass; a button drawn after it was not on the screen the release was
+    // made on.
+    bool clickedInThisPass() const { return clickedPass == pass; }
+    void noteClick() { clickedPass = pass; }
     double getMouseX() const;
     double getMouseY() const;
     double touchX(int32_t id) const;
@@ -100,6 +112,12 @@ private:
     JoystickProxy* joystick(int32_t id) const;
     // Whether the platform can report this touch id; others are ignored.
     static bool validTouchId(int32_t id);
+
+    // The renders of an earlier pass have seen the mouse release that is still set.
+    bool releaseRendered = false;
+    uint64_t pass = 1;
+    // The pass in which a click callback last ran, 0 before any.
+    uint64_t clickedPass = 0;
 };
 
 } // namespace com::framework::utils

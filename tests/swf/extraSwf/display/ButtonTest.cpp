@@ -4,6 +4,7 @@
 #include "com/framework/Simulation.h"
 #include "com/framework/utils/State.h"
 #include "com/gEngine/Filter.h"
+#include "com/gEngine/display/Camera.h"
 #include "com/gEngine/shaders/ShMirage.h"
 #include "com/soundLib/SoundManager.h"
 #include "extraSwf/display/Button.h"
@@ -26,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 using namespace swfgpu;
 using authoring::Matrix;
@@ -102,6 +104,33 @@ Movie panelMovie()
     movie.defineSprite(kPanel, panel);
     movie.main().place(1, kPanel, Matrix::translate(100, 100), "panel").showFrame().remove(1).showFrame();
     return movie;
+}
+
+// count buttons over one another at (100, 100) of the main timeline, at depths 1 to count: the last on top.
+Movie stackedButtonsMovie(int32_t count)
+{
+    Movie movie;
+    defineButtonAndDot(movie, Matrix::translate(0, 0));
+    for (int32_t depth = 1; depth <= count; ++depth)
+    {
+        movie.main().place(depth, kButton, Matrix::translate(100, 100));
+    }
+    movie.main().showFrame();
+    return movie;
+}
+
+// The buttons among the clip's children, in drawing order.
+std::vector<std::shared_ptr<Button>> buttonsOf(const Sprite& clip)
+{
+    std::vector<std::shared_ptr<Button>> buttons;
+    for (const auto& child : clip.children)
+    {
+        if (auto button = std::dynamic_pointer_cast<Button>(child))
+        {
+            buttons.push_back(std::move(button));
+        }
+    }
+    return buttons;
 }
 
 // A filter of one mirage pass; at time 0 the mirage shifts nothing, so the pass draws the picture as it is.
@@ -214,7 +243,7 @@ public:
     }
 };
 
-// The button movie shown by the first state of the simulation, on a hand clock at a 120 Hz refresh. Input arrives
+// A movie shown by the first state of the simulation, on a hand clock at a refresh of 120 Hz or more. Input arrives
 // through the platform's devices, and each pass runs the due ticks and the render, as the loop does.
 class ButtonsInTheLoop : public Buttons, protected kit::HandLoop
 {
@@ -227,47 +256,73 @@ protected:
         Buttons::TearDown();
     }
 
-    // Runs passes until the scheduler's averaging has settled, where every other pass runs no tick; onTick runs at
-    // every update of the state.
-    void startAt120Hz(std::function<void()> onTick)
+    // A fresh game whose state shows the movie, then passes until the scheduler's averaging has settled. At 120 Hz
+    // every other pass then runs no tick.
+    void startAt(int32_t rate, std::function<void()> onTick = [] {}, const Movie& movie = buttonMovie())
     {
-        kit::resetInputDevices();
-        kha::Assets::reset();
-        kit::declareDebugFont();
-        startLoop(120);
-        com::framework::Simulation::create(
-            [this, onTick = std::move(onTick)]
-            {
-                auto state = std::make_shared<HookedState>();
-                state->onInit = [this, &screen = *state] { showTheButtonOn(*screen.stage); };
-                state->onUpdate = onTick;
-                return state;
-            },
-            1280, 720, 1);
+        makeGame(rate, std::move(onTick), movie);
         for (int32_t count = 0; count < 6; ++count)
         {
             pass();
         }
     }
 
-    // One pass of the loop at 120 Hz.
+    // A fresh game whose first pass will load the state that shows the movie; onTick runs at every update of the
+    // state.
+    void makeGame(int32_t rate, std::function<void()> onTick = [] {}, const Movie& movie = buttonMovie())
+    {
+        start(1280, 720);
+        refreshRate = rate;
+        kit::resetInputDevices();
+        kha::Assets::reset();
+        kit::declareDebugFont();
+        startLoop(rate);
+        com::framework::Simulation::create(
+            [this, onTick = std::move(onTick), movie]
+            {
+                auto state = std::make_shared<HookedState>();
+                state->onInit = [this, &screen = *state, movie] { showOn(*screen.stage, movie); };
+                state->onUpdate = onTick;
+                return state;
+            },
+            1280, 720, 1);
+    }
+
+    // One pass of the loop.
     void pass()
     {
-        runTicks(1.0 / 120);
+        runTicks(1.0 / refreshRate);
         com::framework::Simulation::i->onRender(framebuffers);
     }
 
+    // A press and a release of the left button over the button, as the platform reports them between passes.
+    static void clickOverTheButton()
+    {
+        auto& mouse = *kha::input::Mouse::get();
+        mouse.sendDownEvent(0, 120, 120);
+        mouse.sendUpEvent(0, 120, 120);
+    }
+
+    // Clicks of the button the state shows, until a test gives it a callback of its own.
+    int32_t shownButtonClicks = 0;
+
 private:
-    void showTheButtonOn(com::gEngine::display::Stage& stage)
+    void showOn(com::gEngine::display::Stage& stage, const Movie& movie)
     {
         root = std::make_shared<com::gEngine::display::Layer>();
         root->x = -640;
         root->y = -360;
         stage.addChild(root);
-        load("ui", buttonMovie());
+        load("ui", movie);
         clip = show("ui");
         button = std::dynamic_pointer_cast<Button>(clip->getMovieClip("button"));
+        if (button)
+        {
+            button->onMouseClick = [this](Button&) { ++shownButtonClicks; };
+        }
     }
+
+    int32_t refreshRate = 120;
 };
 
 } // namespace
@@ -875,7 +930,8 @@ TEST_F(ButtonsInTheLoop, OneReleaseIsOneClickAtA120HzRefreshWhileKeyPressesWaitF
 {
     int32_t ticks = 0;
     int32_t tapsSeen = 0;
-    startAt120Hz(
+    startAt(
+        120,
         [&]
         {
             ++ticks;
@@ -910,4 +966,237 @@ TEST_F(ButtonsInTheLoop, OneReleaseIsOneClickAtA120HzRefreshWhileKeyPressesWaitF
         EXPECT_EQ(release, tapsSeen) << "every tap reaches one tick";
     }
     EXPECT_EQ(4, passesWithoutATick);
+}
+
+// Two panels over one another, each with a button under the mouse (a dialog over a menu), and a dot drawn after them.
+// However often the pass draws a button, by a callback that draws, by one that brings its panel to the front of the
+// layer, or by a second camera over the first, one release clicks each button once, and the next release once more.
+TEST_F(ButtonsInTheLoop, OneReleaseClicksEachButtonOnceHoweverOftenThePassDrawsIt)
+{
+    const std::function<void()> drawTheStage = [] { GEngine::i->mStage->render(); };
+    const std::function<void()> drawAFrame = [] { GEngine::i->draw(std::make_shared<kha::Framebuffer>(0)); };
+    const std::function<void()> nothing = [] {};
+    std::shared_ptr<Sprite> upperPanel;
+    const std::function<void()> toTheFront = [&]
+    {
+        upperPanel->removeFromParent();
+        root->addChild(upperPanel);
+    };
+    const std::function<void()> toTheFrontThenDraw = [&]
+    {
+        toTheFront();
+        drawTheStage();
+    };
+    const struct
+    {
+        const char* what;
+        const std::function<void()>& lower;
+        const std::function<void()>& upper;
+        bool secondCamera;
+    } cases[] = {
+        {"the upper callback draws the stage", nothing, drawTheStage, false},
+        {"the lower callback draws the stage", drawTheStage, nothing, false},
+        {"both callbacks draw a frame", drawAFrame, drawAFrame, false},
+        {"the upper callback brings its panel to the front", nothing, toTheFront, false},
+        {"the upper callback brings its panel to the front, then draws the stage", nothing, toTheFrontThenDraw,
+         false},
+        {"a second camera over the first", nothing, nothing, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        startAt(120);
+        upperPanel = show("ui");
+        show("ui", kDotClip);
+        if (c.secondCamera)
+        {
+            GEngine::i->mStage->addCamera(std::make_shared<com::gEngine::display::Camera>());
+        }
+        int32_t lowerCalls = 0;
+        int32_t upperCalls = 0;
+        button->onMouseClick = [&](Button&)
+        {
+            ++lowerCalls;
+            c.lower();
+        };
+        buttonsOf(*upperPanel).at(0)->onMouseClick = [&](Button&)
+        {
+            ++upperCalls;
+            c.upper();
+        };
+        kha::input::Mouse::get()->sendMoveEvent(120, 120, 0, 0);
+        pass();
+        for (int32_t release = 1; release <= 3; ++release)
+        {
+            SCOPED_TRACE(release);
+            clickOverTheButton();
+            pass();
+            pass();
+            EXPECT_EQ(release, lowerCalls);
+            EXPECT_EQ(release, upperCalls);
+        }
+        upperPanel.reset();
+    }
+}
+
+// count buttons over one another whose callbacks all draw the stage: one release makes count calls, each drawing once.
+// A callback draws only while the calls stay within twice the count, so the work of a fault is bounded too.
+TEST_F(ButtonsInTheLoop, ButtonsOverOneAnotherWhoseCallbacksAllDrawMakeOneCallEach)
+{
+    for (int32_t count = 1; count <= 7; ++count)
+    {
+        SCOPED_TRACE(testing::Message() << count << " buttons");
+        startAt(120, [] {}, stackedButtonsMovie(count));
+        const auto buttons = buttonsOf(*clip);
+        ASSERT_EQ(static_cast<std::size_t>(count), buttons.size());
+        int32_t calls = 0;
+        int32_t draws = 0;
+        std::vector<int32_t> callsOf(buttons.size(), 0);
+        for (std::size_t k = 0; k < buttons.size(); ++k)
+        {
+            buttons[k]->onMouseClick = [&, k](Button&)
+            {
+                ++calls;
+                ++callsOf[k];
+                if (calls <= 2 * count)
+                {
+                    ++draws;
+                    GEngine::i->mStage->render();
+                }
+            };
+        }
+        kha::input::Mouse::get()->sendMoveEvent(120, 120, 0, 0);
+        pass();
+        for (int32_t release = 1; release <= 2; ++release)
+        {
+            SCOPED_TRACE(release);
+            clickOverTheButton();
+            pass();
+            pass();
+            EXPECT_EQ(release * count, calls);
+            EXPECT_EQ(release * count, draws);
+            EXPECT_EQ(std::vector<int32_t>(buttons.size(), release), callsOf);
+        }
+    }
+}
+
+// A click that builds the next screen in place, or shows or adds a panel whose button lies under the mouse, also with a
+// draw after it: the new button waits for the next release, which clicks it once.
+TEST_F(ButtonsInTheLoop, AButtonThatACallbackBuildsShowsOrAddsWaitsForTheNextRelease)
+{
+    int32_t shownCalls = 0;
+    const auto countTheShownButton = [&](const Sprite& panel)
+    { buttonsOf(panel).at(0)->onMouseClick = [&shownCalls](Button&) { ++shownCalls; }; };
+    std::shared_ptr<Sprite> panel;
+    const struct
+    {
+        const char* what;
+        // Prepares the panel before the release, or leaves it to the callback.
+        std::function<void()> setUp;
+        std::function<void()> open;
+    } cases[] = {
+        {"builds the next screen", [] {},
+         [&]
+         {
+             panel = show("ui");
+             countTheShownButton(*panel);
+         }},
+        {"shows a hidden panel",
+         [&]
+         {
+             panel = show("ui");
+             panel->visible = false;
+             countTheShownButton(*panel);
+         },
+         [&] { panel->visible = true; }},
+        {"adds a panel it took off after its last draw",
+         [&]
+         {
+             panel = show("ui");
+             countTheShownButton(*panel);
+             pass();
+             panel->removeFromParent();
+         },
+         [&] { root->addChild(panel); }},
+    };
+    for (const auto& c : cases)
+    {
+        for (const bool thenDraw : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << c.what << (thenDraw ? ", then draws the stage" : ""));
+            startAt(120);
+            shownCalls = 0;
+            int32_t openerCalls = 0;
+            c.setUp();
+            button->onMouseClick = [&](Button&)
+            {
+                if (++openerCalls == 1)
+                {
+                    c.open();
+                    if (thenDraw)
+                    {
+                        GEngine::i->mStage->render();
+                    }
+                }
+            };
+            kha::input::Mouse::get()->sendMoveEvent(120, 120, 0, 0);
+            pass();
+            clickOverTheButton();
+            pass();
+            pass();
+            EXPECT_EQ(1, openerCalls);
+            EXPECT_EQ(0, shownCalls) << "the release that opened the panel";
+            clickOverTheButton();
+            pass();
+            pass();
+            EXPECT_EQ(2, openerCalls);
+            EXPECT_EQ(1, shownCalls) << "the next release";
+            panel.reset();
+        }
+    }
+}
+
+// A state's update that reads the mouse release (a "click to go on" screen) sees every release, in the ticks of one
+// pass, at refresh rates where some passes run no tick; each release still clicks the button once, in the pass after
+// it. The releases come at every phase of the ticks.
+TEST_F(ButtonsInTheLoop, EachReleaseReachesTheTicksOfOnePassAndClicksOnceAtEveryRate)
+{
+    for (const int32_t rate : {120, 144, 240})
+    {
+        SCOPED_TRACE(testing::Message() << rate << " Hz");
+        bool seenInThisPass = false;
+        startAt(rate, [&] { seenInThisPass = seenInThisPass || Input::i->isMouseReleased(); });
+        ASSERT_NE(nullptr, button);
+        int32_t clicks = 0;
+        button->onMouseClick = [&clicks](Button&) { ++clicks; };
+        kha::input::Mouse::get()->sendMoveEvent(120, 120, 0, 0);
+        for (int32_t release = 1; release <= 8; ++release)
+        {
+            SCOPED_TRACE(testing::Message() << "release " << release);
+            clickOverTheButton();
+            int32_t passesThatSawIt = 0;
+            // Enough passes for a tick at 240 Hz, and one to three more, so that the next release comes at another
+            // phase.
+            for (int32_t count = 0; count < 4 + release % 3; ++count)
+            {
+                seenInThisPass = false;
+                pass();
+                passesThatSawIt += seenInThisPass ? 1 : 0;
+                EXPECT_EQ(release, clicks);
+            }
+            EXPECT_EQ(1, passesThatSawIt);
+        }
+    }
+}
+
+// A release that comes before the state is drawn, while it loads, clicks the button the state shows, once.
+TEST_F(ButtonsInTheLoop, AReleaseWhileTheStateLoadsClicksTheButtonItShows)
+{
+    makeGame(120);
+    clickOverTheButton();
+    for (int32_t count = 1; count <= 3; ++count)
+    {
+        pass();
+        EXPECT_EQ(1, shownButtonClicks) << "after pass " << count;
+    }
 }

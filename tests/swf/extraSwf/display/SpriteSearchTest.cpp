@@ -5,8 +5,10 @@
 #include "swf/RecordingPainters.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <type_traits>
 
@@ -14,7 +16,8 @@
 // drawn and measured here by a plain search through its live children, the first child of an item's symbol at the
 // item's depth, as a clip is meant to match them. After every update both must make the same draws, leave the same
 // bounds in every clip and give every child the same area, through jumps, skipped frames, removals, children moved to
-// other depths, frames whose records share a depth, and button callbacks that change the clips while they draw.
+// other depths, frames whose records share a depth, and button callbacks that change the clips while they draw. Each
+// update ends as the game's loop ends a pass, so a release clicks its buttons in one pass.
 namespace spriteSearch
 {
 
@@ -227,6 +230,64 @@ using Draw = swftest::PainterDraw;
 
 std::vector<Draw> gDraws;
 
+// Which buttons of the searched tree a release clicks, kept here apart from the buttons' own bookkeeping: in one pass
+// a release clicks each button once, and only a button on the screen it was made on, drawn in the pass before or in
+// this one before any callback ran. The buttons are held, so that none made later takes the place of one gone.
+class ClickModel
+{
+public:
+    enum class Visit
+    {
+        Clickable,
+        ClickedInThisPass,
+        NotOnScreenAtTheRelease
+    };
+
+    // Notes the draw of the button.
+    Visit visit(const Button& button)
+    {
+        const auto held = button.shared_from_this();
+        const auto [draw, first] = onScreen.try_emplace(held, drawnBefore.contains(held) || !called);
+        if (clicked.contains(held))
+        {
+            return Visit::ClickedInThisPass;
+        }
+        return draw->second ? Visit::Clickable : Visit::NotOnScreenAtTheRelease;
+    }
+
+    void click(const Button& button)
+    {
+        clicked.insert(button.shared_from_this());
+        called = true;
+    }
+
+    void endPass()
+    {
+        drawnBefore.clear();
+        for (const auto& [button, shown] : onScreen)
+        {
+            drawnBefore.insert(button);
+        }
+        onScreen.clear();
+        clicked.clear();
+        called = false;
+    }
+
+    // Releases inside a button with a callback that the model did not let click it, by reason.
+    int64_t secondVisits = 0;
+    int64_t notOnScreen = 0;
+
+private:
+    using Held = std::shared_ptr<const com::gEngine::display::IDraw>;
+    std::set<Held> drawnBefore;
+    // The buttons drawn in this pass, and whether each was on the screen at its release.
+    std::map<Held, bool> onScreen;
+    std::set<Held> clicked;
+    bool called = false;
+};
+
+ClickModel gClicks;
+
 // The placement matrix of an item, which this test takes as the clips make it.
 struct Placement : Sprite
 {
@@ -263,7 +324,7 @@ std::shared_ptr<Sprite> firstChild(const Sprite& clip, int32_t symbol, int32_t d
 void searchRender(Sprite& clip, const FastMatrix4& transform);
 
 // The clip's own items and the children they find, by search; a button then follows the mouse and calls its
-// callback on a release inside.
+// callback on a release inside, as the click model allows.
 void searchRenderSprite(Sprite& clip, const FastMatrix4& transform)
 {
     const std::shared_ptr<const Frame> frame = clip.currentFrame;
@@ -322,9 +383,23 @@ void searchRender(Sprite& clip, const FastMatrix4& transform)
     button->timeline.currentTime = 0;
     button->timeline.playing = false;
     button->timeline.frameJump = true;
-    if (inside && Input::i->isMouseReleased() && button->onMouseClick)
+    const ClickModel::Visit visit = gClicks.visit(*button);
+    if (!inside || !Input::i->isMouseReleased() || !button->onMouseClick)
     {
+        return;
+    }
+    if (visit == ClickModel::Visit::Clickable)
+    {
+        gClicks.click(*button);
         button->onMouseClick(*button);
+    }
+    else if (visit == ClickModel::Visit::ClickedInThisPass)
+    {
+        ++gClicks.secondVisits;
+    }
+    else
+    {
+        ++gClicks.notOnScreen;
     }
 }
 
@@ -514,6 +589,8 @@ struct Seen
     std::size_t mostChildren = 0;
     int64_t childrenSharingADepth = 0;
     int64_t changedByClicks = 0;
+    int64_t secondVisits = 0;
+    int64_t notOnScreen = 0;
 };
 
 class SpriteSearch : public SwfGpuTest
@@ -527,6 +604,7 @@ protected:
 
     void TearDown() override
     {
+        gClicks = {};
         Sprite::resetPainters();
         SwfGpuTest::TearDown();
     }
@@ -538,6 +616,7 @@ protected:
 std::string SpriteSearch::playSeed(uint32_t seed, Seen& seen)
 {
     Random random(seed);
+    gClicks = {};
     const Movie movie = randomMovie(random);
     load("source", movie);
     SwfDB::get_i()->add(withSharedDepths(random, *SwfDB::get_i()->getData("source"), "generated"));
@@ -619,6 +698,9 @@ std::string SpriteSearch::playSeed(uint32_t seed, Seen& seen)
         {
             return at + "the whole measures " + boxText(whole) + ", by search " + boxText(searchedWhole);
         }
+        // As the game's loop ends a pass whose input a tick has seen.
+        Input::i->update();
+        gClicks.endPass();
 
         for (const auto& clip : drawnClips)
         {
@@ -633,6 +715,8 @@ std::string SpriteSearch::playSeed(uint32_t seed, Seen& seen)
         }
     }
     seen.changedByClicks += drawn.changedByClicks;
+    seen.secondVisits += gClicks.secondVisits;
+    seen.notOnScreen += gClicks.notOnScreen;
     return {};
 }
 
@@ -649,6 +733,8 @@ TEST_F(SpriteSearch, DrawsAndAreasAgreeWithASearchOfTheLiveChildren)
     EXPECT_GT(seen.mostChildren, 8u) << "some clip is matched through an index";
     EXPECT_GT(seen.childrenSharingADepth, 0) << "some children share a depth";
     EXPECT_GT(seen.changedByClicks, 0) << "some callbacks change the clips while they draw";
+    EXPECT_GT(seen.secondVisits, 0) << "some buttons are drawn again after their click";
+    EXPECT_GT(seen.notOnScreen, 0) << "some buttons are first drawn after a callback";
 }
 
 } // namespace spriteSearch
