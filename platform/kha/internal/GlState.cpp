@@ -60,14 +60,11 @@ void GlState::forgetObject(GlObject::Kind kind, uint32_t name)
         break;
     case GlObject::Kind::Buffer:
         unbind(mArrayBuffer, name);
-        unbind(mElementBuffer, name);
+        std::erase_if(mElementBuffers, [&](const auto& held) { return held.second == name; });
         break;
     case GlObject::Kind::VertexArray:
-        if (mVertexArray == name)
-        {
-            mVertexArray = 0;
-            mElementBuffer.reset();
-        }
+        unbind(mVertexArray, name);
+        mElementBuffers.erase(name);
         break;
     case GlObject::Kind::Framebuffer:
         unbind(mDrawFramebuffer, name);
@@ -209,17 +206,22 @@ void GlState::setScissor(const PixelRect& rect)
 
 void GlState::bindVertexArray(uint32_t vertexArray)
 {
-    change(mVertexArray, vertexArray,
-           [&]
-           {
-               glBindVertexArray(vertexArray);
-               mElementBuffer.reset();
-           });
+    change(mVertexArray, vertexArray, [&] { glBindVertexArray(vertexArray); });
 }
 
 void GlState::bindElementBuffer(uint32_t buffer)
 {
-    change(mElementBuffer, buffer, [&] { glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer); });
+    if (!mVertexArray)
+    {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+        return;
+    }
+    const auto held = mElementBuffers.find(*mVertexArray);
+    if (held == mElementBuffers.end() || held->second != buffer)
+    {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+        mElementBuffers[*mVertexArray] = buffer;
+    }
 }
 
 void GlState::bindArrayBuffer(uint32_t buffer)

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 namespace kha::internal
 {
@@ -54,8 +55,8 @@ struct PixelRect
 // is left out. Every change of the states below goes through here; a state not set since the start (or since
 // forget) is unknown, and the first call that wants it reaches GL.
 //
-// GL changes some states by itself: deleting an object unbinds it everywhere in its context, and its name may
-// come back for a new object. GlObject reports each deletion (forgetObject), so that binding the new object is
+// GL changes some states by itself: deleting an object unbinds it everywhere in its context (a vertex array that
+// is not bound keeps the deleted buffer), and its name may come back for a new object. GlObject reports each deletion (forgetObject), so that binding the new object is
 // never taken for a binding of the old one. Program deletion is the exception: a current program stays current
 // until another replaces it, and keeps its name meanwhile.
 class GlState
@@ -91,7 +92,7 @@ public:
     void setViewport(const PixelRect& rect);
     void setScissor(const PixelRect& rect);
 
-    // The vertex array holds the element buffer binding: binding another array makes it unknown.
+    // Each vertex array holds its own element buffer binding.
     void bindVertexArray(uint32_t vertexArray);
     void bindElementBuffer(uint32_t buffer);
     void bindArrayBuffer(uint32_t buffer);
@@ -123,7 +124,7 @@ private:
     std::optional<PixelRect> mViewport;
     std::optional<PixelRect> mScissor;
     std::optional<uint32_t> mVertexArray;
-    std::optional<uint32_t> mElementBuffer;
+    std::unordered_map<uint32_t, uint32_t> mElementBuffers; // by vertex array
     std::optional<uint32_t> mArrayBuffer;
     std::optional<uint32_t> mDrawFramebuffer;
     std::optional<uint32_t> mReadFramebuffer;
