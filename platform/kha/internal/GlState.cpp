@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <bit>
+#include <utility>
 #include <cassert>
 
 namespace kha::internal
@@ -109,14 +110,16 @@ void GlState::bindTextureForEditing(uint32_t texture)
 void GlState::setSamplerParameters(int32_t unit, uint32_t sampler, const SamplerParameters& parameters)
 {
     assert(unit >= 0 && unit < kMaxTextureUnits);
-    change(mSamplerParameters[static_cast<size_t>(unit)], parameters,
-           [&]
-           {
-               glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, parameters.wrapS);
-               glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, parameters.wrapT);
-               glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, parameters.minification);
-               glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, parameters.magnification);
-           });
+    const std::array<std::pair<GLenum, int32_t>, 4> wanted = {{{GL_TEXTURE_WRAP_S, parameters.wrapS},
+                                                              {GL_TEXTURE_WRAP_T, parameters.wrapT},
+                                                              {GL_TEXTURE_MIN_FILTER, parameters.minification},
+                                                              {GL_TEXTURE_MAG_FILTER, parameters.magnification}}};
+    auto& held = mSamplerParameters[static_cast<size_t>(unit)];
+    for (size_t k = 0; k < wanted.size(); ++k)
+    {
+        const auto [name, value] = wanted[k];
+        change(held[k], value, [&] { glSamplerParameteri(sampler, name, value); });
+    }
 }
 
 void GlState::setEnabled(Capability capability, bool enabled)
@@ -137,13 +140,15 @@ bool GlState::isEnabled(Capability capability)
 
 void GlState::setBlending(const Blending& blending)
 {
-    change(mBlending, blending,
+    change(mBlendFunction,
+           {blending.source, blending.destination, blending.alphaSource, blending.alphaDestination},
            [&]
            {
                glBlendFuncSeparate(blending.source, blending.destination, blending.alphaSource,
                                    blending.alphaDestination);
-               glBlendEquationSeparate(blending.operation, blending.alphaOperation);
            });
+    change(mBlendEquation, {blending.operation, blending.alphaOperation},
+           [&] { glBlendEquationSeparate(blending.operation, blending.alphaOperation); });
 }
 
 void GlState::setCullFace(uint32_t frontFace, uint32_t culledFace)

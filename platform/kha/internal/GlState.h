@@ -110,9 +110,11 @@ private:
     std::optional<uint32_t> mProgram;
     std::optional<int32_t> mActiveUnit;
     std::array<std::optional<uint32_t>, kMaxTextureUnits> mTextures;
-    std::array<std::optional<SamplerParameters>, kMaxTextureUnits> mSamplerParameters;
+    // Each unit's wrap s, wrap t, minification and magnification: each parameter is set on its own.
+    std::array<std::array<std::optional<int32_t>, 4>, kMaxTextureUnits> mSamplerParameters;
     std::array<std::optional<bool>, 4> mEnabled; // by Capability
-    std::optional<Blending> mBlending;
+    std::optional<std::array<uint32_t, 4>> mBlendFunction;  // colour and alpha factors
+    std::optional<std::array<uint32_t, 2>> mBlendEquation; // colour and alpha operations
     std::optional<std::array<uint32_t, 2>> mCulling; // front face, culled face
     std::optional<uint32_t> mDepthFunc;
     std::optional<bool> mDepthMask;
