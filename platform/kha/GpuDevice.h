@@ -70,8 +70,8 @@ public:
     // Binds a texture name to a unit; 0 binds the blank texture.
     void bindTexture(int32_t unit, uint32_t texture);
 
-    // Every state change of this context goes through it. Code that calls GL itself on this context (a
-    // benchmark's own drawing) calls glState().forget() before the layer draws again.
+    // Every state change of this context goes through it. Code that calls GL itself on this context and leaves
+    // its state changed calls glState().forget() before the layer draws again.
     internal::GlState& glState() { return mGlState; }
 
 private:
