@@ -102,10 +102,6 @@ void GlObject::reset()
         glDeleteVertexArrays(1, &name);
         break;
     case Kind::Framebuffer:
-        if (GpuDevice::i && GpuDevice::i->currentDrawFramebuffer() == name)
-        {
-            GpuDevice::i->bindDrawFramebuffer(0);
-        }
         glDeleteFramebuffers(1, &name);
         break;
     case Kind::Renderbuffer:
@@ -120,6 +116,11 @@ void GlObject::reset()
     case Kind::Sampler:
         glDeleteSamplers(1, &name);
         break;
+    }
+    // A holder may keep the device's context alive after the device left i; its state is not used again.
+    if (GpuDevice::i)
+    {
+        GpuDevice::i->glState().forgetObject(mKind, name);
     }
 }
 

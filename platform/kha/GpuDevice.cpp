@@ -134,20 +134,20 @@ void GpuDevice::initState()
     GLint units = 0;
     glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
     // More units than any shader here uses; the cap keeps the sampler table small.
-    mMaxTextureUnits = std::clamp<GLint>(units, 1, 32);
+    mMaxTextureUnits = std::clamp<GLint>(units, 1, internal::GlState::kMaxTextureUnits);
     GLint samples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     mMaxSamples = std::max<GLint>(samples, 1);
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_SCISSOR_TEST);
+    mGlState.setEnabled(internal::Capability::CullFace, false);
+    mGlState.setEnabled(internal::Capability::DepthTest, false);
+    mGlState.setEnabled(internal::Capability::ScissorTest, false);
 
     const uint8_t zero[4] = {0, 0, 0, 0};
     glGenTextures(1, &mBlankTexture);
-    glBindTexture(GL_TEXTURE_2D, mBlankTexture);
+    mGlState.bindTextureForEditing(mBlankTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero);
 
@@ -156,15 +156,10 @@ void GpuDevice::initState()
     for (int32_t unit = 0; unit < mMaxTextureUnits; ++unit)
     {
         const GLuint sampler = mSamplers[static_cast<size_t>(unit)];
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        mGlState.setSamplerParameters(unit, sampler, {GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_LINEAR, GL_LINEAR});
         glBindSampler(static_cast<GLuint>(unit), sampler);
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-        glBindTexture(GL_TEXTURE_2D, mBlankTexture);
+        mGlState.bindTexture(unit, mBlankTexture);
     }
-    glActiveTexture(GL_TEXTURE0);
 }
 
 bool GpuDevice::isCurrentContext(uint64_t id)
@@ -194,7 +189,7 @@ void GpuDevice::present()
     ++mPresentedFrames;
 }
 
-std::vector<uint8_t> GpuDevice::readWindowPixels(int32_t x, int32_t y, int32_t width, int32_t height) const
+std::vector<uint8_t> GpuDevice::readWindowPixels(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     const int32_t windowHeight = drawableHeight();
     if (width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > drawableWidth() || y + height > windowHeight)
@@ -202,9 +197,7 @@ std::vector<uint8_t> GpuDevice::readWindowPixels(int32_t x, int32_t y, int32_t w
         throw lang::Error("pixel rectangle lies outside the window");
     }
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glReadPixels(x, windowHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    readFramebufferPixels(0, x, windowHeight - y - height, width, height, pixels.data());
     // GL counts rows from the bottom; callers get them from the top.
     const size_t row = static_cast<size_t>(width) * 4;
     for (int32_t r = 0; r < height / 2; ++r)
@@ -214,6 +207,21 @@ std::vector<uint8_t> GpuDevice::readWindowPixels(int32_t x, int32_t y, int32_t w
                          pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height - 1 - r)));
     }
     return pixels;
+}
+
+void GpuDevice::readFramebufferPixels(uint32_t framebuffer, int32_t x, int32_t y, int32_t width, int32_t height,
+                                      uint8_t* pixels)
+{
+    // The framebuffer is bound for drawing too while it is read. Mesa's threaded software rasteriser lets a
+    // read wait for queued drawing only when it finds the buffer written: in the bound draw framebuffer, or
+    // else in the first queued batch that uses it. A batch that drew into a texture, queued before one that
+    // only samples it (the final copy of a frame), was missed, and the read could come back without the
+    // last things drawn. Bound for drawing, the buffer is always found written, and the read waits.
+    const uint32_t drawing = mGlState.drawFramebuffer();
+    mGlState.bindFramebuffer(framebuffer);
+    glReadBuffer(framebuffer == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    mGlState.bindFramebuffer(drawing);
 }
 
 int32_t GpuDevice::maxSamples() const
@@ -230,15 +238,7 @@ uint32_t GpuDevice::sampler(int32_t unit) const
 void GpuDevice::bindTexture(int32_t unit, uint32_t texture)
 {
     assert(unit >= 0 && unit < mMaxTextureUnits);
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : mBlankTexture);
-    glActiveTexture(GL_TEXTURE0);
-}
-
-void GpuDevice::bindDrawFramebuffer(uint32_t framebuffer)
-{
-    mDrawFramebuffer = framebuffer;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    mGlState.bindTexture(unit, texture != 0 ? texture : mBlankTexture);
 }
 
 } // namespace kha

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kha/internal/GlState.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,7 +13,8 @@ namespace kha
 
 // The OpenGL 3.3 core context and the state shared by every draw: the texture that stands in for an
 // unbound texture (1 by 1, transparent black), one sampler object per texture unit (sampler state belongs
-// to the unit), the sample limit for render targets and pixel read-back of the window.
+// to the unit), the GL state as last set (glState), the sample limit for render targets and pixel read-back
+// of the window and of render targets.
 //
 // Start-up with a window: setWindowAttributes, SDL_CreateWindow with SDL_WINDOW_OPENGL, createForWindow.
 // Tests use createHeadless (a hidden window; SDL_VIDEODRIVER=offscreen gives EGL without a display).
@@ -44,7 +47,12 @@ public:
     uint64_t presentedFrames() const { return mPresentedFrames; }
     // RGBA8 pixels of a rectangle of the window's back buffer, rows from the window's top, 4 bytes a pixel.
     // Read before present: the back buffer is undefined afterwards.
-    std::vector<uint8_t> readWindowPixels(int32_t x, int32_t y, int32_t width, int32_t height) const;
+    std::vector<uint8_t> readWindowPixels(int32_t x, int32_t y, int32_t width, int32_t height);
+    // Reads RGBA8 pixels of a rectangle of a framebuffer's colour buffer (GL_BACK of the window's framebuffer
+    // 0, GL_COLOR_ATTACHMENT0 of others), rows as GL counts them, from the bottom, into pixels (4 bytes a
+    // pixel). Returns once everything drawn before is in them.
+    void readFramebufferPixels(uint32_t framebuffer, int32_t x, int32_t y, int32_t width, int32_t height,
+                               uint8_t* pixels);
 
     // A counter that identifies this context, so GL objects know whether their context still exists.
     uint64_t contextId() const { return mContextId; }
@@ -62,9 +70,9 @@ public:
     // Binds a texture name to a unit; 0 binds the blank texture.
     void bindTexture(int32_t unit, uint32_t texture);
 
-    // The framebuffer object draws go to (0 for the window); kept so a resolve can restore it.
-    uint32_t currentDrawFramebuffer() const { return mDrawFramebuffer; }
-    void bindDrawFramebuffer(uint32_t framebuffer);
+    // Every state change of this context goes through it. Code that calls GL itself on this context and leaves
+    // its state changed calls glState().forget() before the layer draws again.
+    internal::GlState& glState() { return mGlState; }
 
 private:
     GpuDevice(SDL_Window* window, void* context, bool ownsWindow);
@@ -81,7 +89,7 @@ private:
     uint64_t mPresentedFrames = 0;
     uint32_t mBlankTexture = 0;
     std::vector<uint32_t> mSamplers;
-    uint32_t mDrawFramebuffer = 0;
+    internal::GlState mGlState;
 };
 
 } // namespace kha

@@ -4,6 +4,7 @@ target_sources(kha PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/math/FastMatrix3.cpp
     ${CMAKE_CURRENT_LIST_DIR}/math/FastMatrix4.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GlObject.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/internal/GlState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GpuDevice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Color.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Image.cpp

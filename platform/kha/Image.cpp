@@ -123,12 +123,11 @@ void Image::allocate(const void* pixels)
 {
     const GlFormat gl = glFormatOf(mFormat);
     mTexture = GlObject::make(GlObject::Kind::Texture);
-    glBindTexture(GL_TEXTURE_2D, mTexture.get());
+    device().glState().bindTextureForEditing(mTexture.get());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.internalFormat), mWidth, mHeight, 0, gl.format, gl.type,
                  pixels);
-    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 std::shared_ptr<Image> Image::fromBytes(std::span<const uint8_t> bytes, int32_t width, int32_t height,
@@ -178,11 +177,10 @@ std::shared_ptr<Image> Image::fromCompressed(CompressedFormat format, std::span<
     const GLenum glFormat =
         format == CompressedFormat::DXT5 ? GL_COMPRESSED_RGBA_S3TC_DXT5_EXT : GL_COMPRESSED_RGBA_ASTC_4x4_KHR;
     image->mTexture = GlObject::make(GlObject::Kind::Texture);
-    glBindTexture(GL_TEXTURE_2D, image->mTexture.get());
+    device().glState().bindTextureForEditing(image->mTexture.get());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glCompressedTexImage2D(GL_TEXTURE_2D, 0, glFormat, width, height, 0, static_cast<GLsizei>(needed), bytes.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
     return image;
 }
 
@@ -202,9 +200,11 @@ void Image::makeRenderTarget(DepthStencilFormat depthStencil, int32_t samples)
     mSamples = samples;
     const GlFormat gl = glFormatOf(mFormat);
     const GLenum depthFormat = depthFormatOf(depthStencil);
+    internal::GlState& state = device().glState();
+    const uint32_t drawing = state.drawFramebuffer();
 
     mFramebuffer = GlObject::make(GlObject::Kind::Framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer.get());
+    state.bindFramebuffer(mFramebuffer.get());
     if (samples > 1)
     {
         mColorBuffer = GlObject::make(GlObject::Kind::Renderbuffer);
@@ -229,29 +229,27 @@ void Image::makeRenderTarget(DepthStencilFormat depthStencil, int32_t samples)
     if (samples > 1)
     {
         mResolveFramebuffer = GlObject::make(GlObject::Kind::Framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, mResolveFramebuffer.get());
+        state.bindFramebuffer(mResolveFramebuffer.get());
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTexture.get(), 0);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, device().currentDrawFramebuffer());
+        state.bindFramebuffer(drawing);
         throw lang::Error(
             lang::cat("The graphics driver cannot render into a ", mWidth, " by ", mHeight, " target of this format"));
     }
-    // A new target starts transparent black, whatever memory it got.
-    GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer.get());
-    glClearColor(0, 0, 0, 0);
+    // A new target starts transparent black, whatever memory it got. The canvas being drawn keeps its
+    // framebuffer and scissor.
+    const bool scissorOn = state.isEnabled(internal::Capability::ScissorTest);
+    state.setEnabled(internal::Capability::ScissorTest, false);
+    state.bindFramebuffer(mFramebuffer.get());
+    state.setClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | (depthFormat != GL_NONE ? GL_DEPTH_BUFFER_BIT : 0u) |
             (hasStencil(depthFormat) ? GL_STENCIL_BUFFER_BIT : 0u));
     mNeedsResolve = samples > 1;
-    if (scissorOn)
-    {
-        glEnable(GL_SCISSOR_TEST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, device().currentDrawFramebuffer());
+    state.setEnabled(internal::Capability::ScissorTest, scissorOn);
+    state.bindFramebuffer(drawing);
 }
 
 graphics4::Graphics& Image::get_g4()
@@ -289,7 +287,7 @@ void Image::bindForDrawing()
         throw lang::Error(isLoaded() ? "Drawing into an image that is not a render target"
                                      : "Drawing into an unloaded image");
     }
-    device().bindDrawFramebuffer(mFramebuffer.get());
+    device().glState().bindFramebuffer(mFramebuffer.get());
     mNeedsResolve = mSamples > 1;
 }
 
@@ -300,17 +298,17 @@ void Image::resolve()
         return;
     }
     mNeedsResolve = false;
-    // The blit obeys the scissor; the resolve copies everything.
-    const GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer.get());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mResolveFramebuffer.get());
+    // The blit obeys the scissor; the resolve copies everything. The canvas being drawn keeps its framebuffer
+    // and scissor.
+    internal::GlState& state = device().glState();
+    const bool scissorOn = state.isEnabled(internal::Capability::ScissorTest);
+    const uint32_t drawing = state.drawFramebuffer();
+    state.setEnabled(internal::Capability::ScissorTest, false);
+    state.bindReadFramebuffer(mFramebuffer.get());
+    state.bindDrawFramebuffer(mResolveFramebuffer.get());
     glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, device().currentDrawFramebuffer());
-    if (scissorOn)
-    {
-        glEnable(GL_SCISSOR_TEST);
-    }
+    state.bindFramebuffer(drawing);
+    state.setEnabled(internal::Capability::ScissorTest, scissorOn);
 }
 
 uint32_t Image::textureForSampling()
@@ -332,15 +330,12 @@ std::vector<uint8_t> Image::readPixels()
     if (source == 0)
     {
         temporary = GlObject::make(GlObject::Kind::Framebuffer);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, temporary.get());
+        device().glState().bindReadFramebuffer(temporary.get());
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTexture.get(), 0);
         source = temporary.get();
     }
     std::vector<uint8_t> pixels(pixelCount(mWidth, mHeight) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glReadPixels(0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, device().currentDrawFramebuffer());
+    device().readFramebufferPixels(source, 0, 0, mWidth, mHeight, pixels.data());
     return pixels;
 }
 

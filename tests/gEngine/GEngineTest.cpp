@@ -6,14 +6,19 @@
 #include "com/gEngine/display/Layer.h"
 #include "com/gEngine/helper/RectangleDisplay.h"
 #include "com/gEngine/helper/Screen.h"
+#include "com/gEngine/shaders/ShMirage.h"
 #include "kha/GlObject.h"
 #include "kha/Kravur.h"
 #include "kha/graphics2/Graphics.h"
+#include "kit/RedundantGlCalls.h"
 #include "lang/Trace.h"
+
+#include <gmock/gmock.h>
 
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 using namespace renderer;
@@ -401,4 +406,35 @@ TEST_F(GEngineTest, NewRectanglesCoverTheirSizeInTheirColour)
     EXPECT_EQ(kRed, bufferPixel(839, 389));
     EXPECT_EQ(kBlack, bufferPixel(841, 361));
     EXPECT_EQ(kBlack, bufferPixel(641, 391));
+}
+
+// A frame sets only the GL state that changes: over frames of a filtered layer, sprites of two textures on either
+// side of it and the debug line, no call asks GL for what it holds already. The first frame meets the state that
+// GL set itself at the start, and the filter's target is made in it.
+TEST_F(GEngineTest, FramesSetNoGlStateThatGlHolds)
+{
+    GEngine::setFont(dejaVu());
+    auto filtered = std::make_shared<Layer>();
+    filtered->addChild(quad(solidTexture(kGreen), -600, -300, 400, 300));
+    filtered->filter = std::make_shared<com::gEngine::Filter>(
+        std::vector<std::shared_ptr<com::gEngine::painters::IPainter>>{com::gEngine::shaders::ShMirage::create()});
+    GEngine::i->mStage->addChild(quad(solidTexture(kBlue), 300, 100, 100, 100));
+    GEngine::i->mStage->addChild(filtered);
+    GEngine::i->mStage->addChild(quad(solidTexture(kRed), -100, -50, 200, 100));
+    std::optional<kit::RedundantGlCalls> redundant;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        if (frame == 1)
+        {
+            redundant.emplace();
+        }
+        now += 0.5;
+        GEngine::i->draw(framebuffer);
+        EXPECT_EQ(bufferPixel(640, 360), kRed);
+        EXPECT_EQ(bufferPixel(990, 460), kBlue);
+        EXPECT_EQ(bufferPixel(240, 210), kGreen);
+        kha::GpuDevice::i->present();
+    }
+    EXPECT_THAT(redundant->calls(), testing::IsEmpty());
 }

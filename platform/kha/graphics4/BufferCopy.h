@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kha/GlObject.h"
+#include "kha/GpuDevice.h"
 #include "lang/Error.h"
 #include "lang/Text.h"
 
@@ -11,6 +12,16 @@
 
 namespace kha::graphics4
 {
+
+// The GL state of the context buffers are made and filled in.
+inline internal::GlState& bufferGlState()
+{
+    if (!GpuDevice::i)
+    {
+        throw lang::Error("No graphics device: buffers need a GL context");
+    }
+    return GpuDevice::i->glState();
+}
 
 // The CPU copy that a buffer's lock hands out. A static buffer is filled once, so its copy is dropped
 // after the upload and read back from the GPU should it be locked again; a deleted buffer has nothing left.
@@ -26,9 +37,8 @@ void restoreCopy(std::vector<T>& copy, const GlObject& buffer, size_t count, con
         throw lang::Error(lang::cat(what, " locked after its delete"));
     }
     copy.resize(count);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
+    bufferGlState().bindArrayBuffer(buffer.get());
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(T)), copy.data());
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 template <typename T>

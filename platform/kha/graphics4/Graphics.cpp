@@ -100,10 +100,10 @@ void Graphics::begin()
     }
     else
     {
-        device().bindDrawFramebuffer(0);
+        device().glState().bindFramebuffer(0);
     }
     sCurrent = this;
-    glViewport(0, 0, targetWidth(), targetHeight());
+    device().glState().setViewport({0, 0, targetWidth(), targetHeight()});
     applyScissor();
 }
 
@@ -111,26 +111,27 @@ void Graphics::end() {}
 
 void Graphics::clear(std::optional<Color> color, std::optional<float> depth, std::optional<int32_t> stencil)
 {
+    internal::GlState& state = device().glState();
     GLbitfield mask = 0;
     if (color)
     {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(color->get_R(), color->get_G(), color->get_B(), color->get_A());
+        state.setColorMask(true);
+        state.setClearColor(color->get_R(), color->get_G(), color->get_B(), color->get_A());
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (depth)
     {
-        glDepthMask(GL_TRUE);
-        glClearDepth(static_cast<double>(*depth));
+        state.setDepthMask(true);
+        state.setClearDepth(static_cast<double>(*depth));
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     if (stencil)
     {
-        glStencilMask(0xFFu);
-        glClearStencil(*stencil);
+        state.setStencilMask(0xFFu);
+        state.setClearStencil(*stencil);
         mask |= GL_STENCIL_BUFFER_BIT;
     }
-    glDisable(GL_SCISSOR_TEST);
+    state.setEnabled(internal::Capability::ScissorTest, false);
     glClear(mask);
     applyScissor();
 }
@@ -141,7 +142,7 @@ void Graphics::scissor(double x, double y, double width, double height)
     const auto py = toPixels(y);
     const auto pw = toPixels(width);
     const auto ph = toPixels(height);
-    ScissorRect rect;
+    internal::PixelRect rect;
     if (px && py && pw && ph)
     {
         rect = {*px, *py, *pw < 0 ? 0 : *pw, *ph < 0 ? 0 : *ph};
@@ -163,26 +164,22 @@ void Graphics::applyScissor() const
     {
         return;
     }
+    internal::GlState& state = device().glState();
+    state.setEnabled(internal::Capability::ScissorTest, mScissor.has_value());
     if (!mScissor)
     {
-        glDisable(GL_SCISSOR_TEST);
         return;
     }
-    glEnable(GL_SCISSOR_TEST);
-    const ScissorRect& r = *mScissor;
+    const internal::PixelRect& r = *mScissor;
     // Picture rows run down from the top. A render target's row 0 is the picture's top, so the rectangle is
     // used as given; the window's GL rows run up from the bottom.
     const int32_t y = mImage != nullptr ? r.y : targetHeight() - r.y - r.height;
-    glScissor(r.x, y, r.width, r.height);
+    state.setScissor({r.x, y, r.width, r.height});
 }
 
 void Graphics::setPipeline(const std::shared_ptr<PipelineState>& pipeline)
 {
     mPipeline = pipeline;
-    if (pipeline && pipeline->isCompiled())
-    {
-        pipeline->apply();
-    }
 }
 
 void Graphics::setVertexBuffer(const std::shared_ptr<VertexBuffer>& buffer)
@@ -202,7 +199,7 @@ void Graphics::setMatrix(ConstantLocation location, const math::FastMatrix4& mat
         return;
     }
     const auto columns = matrix.columnMajor();
-    glUseProgram(location.program);
+    device().glState().useProgram(location.program);
     glUniformMatrix4fv(location.location, 1, GL_FALSE, columns.data());
 }
 
@@ -210,7 +207,7 @@ void Graphics::setFloat(ConstantLocation location, float value)
 {
     if (location.location >= 0)
     {
-        glUseProgram(location.program);
+        device().glState().useProgram(location.program);
         glUniform1f(location.location, value);
     }
 }
@@ -219,7 +216,7 @@ void Graphics::setFloat4(ConstantLocation location, float x, float y, float z, f
 {
     if (location.location >= 0)
     {
-        glUseProgram(location.program);
+        device().glState().useProgram(location.program);
         glUniform4f(location.location, x, y, z, w);
     }
 }
@@ -228,7 +225,7 @@ void Graphics::setInt(ConstantLocation location, int32_t value)
 {
     if (location.location >= 0)
     {
-        glUseProgram(location.program);
+        device().glState().useProgram(location.program);
         glUniform1i(location.location, value);
     }
 }
@@ -247,7 +244,6 @@ void Graphics::setTexture(TextureUnit unit, const std::shared_ptr<Image>& textur
     }
     mTextures[index] = texture;
     mBoundUnits[index] = true;
-    device().bindTexture(unit.unit, texture ? texture->textureForSampling() : 0);
 }
 
 void Graphics::setTextureParameters(TextureUnit unit, TextureAddressing uAddressing, TextureAddressing vAddressing,
@@ -258,12 +254,10 @@ void Graphics::setTextureParameters(TextureUnit unit, TextureAddressing uAddress
     {
         return;
     }
-    const GLuint sampler = device().sampler(unit.unit);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, glAddressingOf(uAddressing));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, glAddressingOf(vAddressing));
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, glMinificationOf(minificationFilter, mipmapFilter));
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
-                        magnificationFilter == TextureFilter::PointFilter ? GL_NEAREST : GL_LINEAR);
+    device().glState().setSamplerParameters(
+        unit.unit, device().sampler(unit.unit),
+        {glAddressingOf(uAddressing), glAddressingOf(vAddressing), glMinificationOf(minificationFilter, mipmapFilter),
+         magnificationFilter == TextureFilter::PointFilter ? GL_NEAREST : GL_LINEAR});
 }
 
 bool Graphics::haveStorage(const std::shared_ptr<VertexBuffer>& vertices, const std::shared_ptr<IndexBuffer>& indices)
@@ -295,7 +289,8 @@ void Graphics::drawIndexedVertices(int32_t start, int32_t count)
         throw lang::Error(lang::cat("Index ", mIndexBuffer->maxIndex(), " is beyond the vertex buffer's ",
                                     mVertexBuffer->count(), " vertices"));
     }
-    // 2D drawing on any canvas shares the GL state, so the draw restates everything it relies on.
+    // 2D drawing on any canvas shares the GL state, so the draw restates everything it relies on (the state
+    // leaves out what GL holds already).
     mPipeline->apply();
     for (size_t unit = 0; unit < mBoundUnits.size(); ++unit)
     {
@@ -305,11 +300,11 @@ void Graphics::drawIndexedVertices(int32_t start, int32_t count)
             device().bindTexture(static_cast<int32_t>(unit), texture ? texture->textureForSampling() : 0);
         }
     }
-    glBindVertexArray(mVertexBuffer->vertexArray());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer->buffer());
+    internal::GlState& state = device().glState();
+    state.bindVertexArray(mVertexBuffer->vertexArray());
+    state.bindElementBuffer(mIndexBuffer->buffer());
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(start) * sizeof(uint32_t)));
-    glBindVertexArray(0);
 }
 
 } // namespace kha::graphics4

@@ -6,6 +6,7 @@
 #include "kha/graphics4/TextureAddressing.h"
 #include "kha/graphics4/TextureFilter.h"
 #include "kha/graphics4/TextureUnit.h"
+#include "kha/internal/GlState.h"
 #include "kha/math/FastMatrix4.h"
 
 #include <cstdint>
@@ -62,7 +63,8 @@ public:
     void setFloat4(ConstantLocation location, float x, float y, float z, float w);
     void setInt(ConstantLocation location, int32_t value);
 
-    // Binds the image to the unit; null (or an unloaded image) samples as transparent black.
+    // The image the unit samples in the draws that follow; null (or an unloaded image) samples as transparent
+    // black. Bound when a draw needs it.
     void setTexture(TextureUnit unit, const std::shared_ptr<Image>& texture);
     // Sampler state of the unit: addressing, filters. Textures have one mip level, so the mip filter only
     // chooses the GL filter name.
@@ -86,18 +88,10 @@ public:
     void applyScissor() const;
 
 private:
-    struct ScissorRect
-    {
-        int32_t x = 0;
-        int32_t y = 0;
-        int32_t width = 0;
-        int32_t height = 0;
-    };
-
     static Graphics* sCurrent; // the canvas that began last
 
     Image* mImage;
-    std::optional<ScissorRect> mScissor;
+    std::optional<internal::PixelRect> mScissor; // in picture rows
     std::shared_ptr<PipelineState> mPipeline;
     std::shared_ptr<VertexBuffer> mVertexBuffer;
     std::shared_ptr<IndexBuffer> mIndexBuffer;

@@ -20,10 +20,9 @@ IndexBuffer::IndexBuffer(int32_t indexCount, Usage usage) : mIndexCount(indexCou
     mData.assign(static_cast<size_t>(indexCount), 0u);
     mBuffer = GlObject::make(GlObject::Kind::Buffer);
     // Element buffers are bound to a vertex array at draw time; the array binding uploads the data here.
-    glBindBuffer(GL_ARRAY_BUFFER, mBuffer.get());
+    bufferGlState().bindArrayBuffer(mBuffer.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mData.size() * sizeof(uint32_t)), mData.data(),
                  usage == Usage::StaticUsage ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 std::span<uint32_t> IndexBuffer::lock()
@@ -44,9 +43,8 @@ void IndexBuffer::unlock()
     {
         mMaxIndex = index > mMaxIndex ? index : mMaxIndex;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, mBuffer.get());
+    bufferGlState().bindArrayBuffer(mBuffer.get());
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(mData.size() * sizeof(uint32_t)), mData.data());
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (mUsage == Usage::StaticUsage)
     {
         dropCopy(mData);

@@ -1,5 +1,6 @@
 #include "kha/graphics4/PipelineState.h"
 
+#include "kha/GpuDevice.h"
 #include "lang/Error.h"
 #include "lang/Text.h"
 
@@ -98,6 +99,15 @@ bool isSampler(GLenum type)
     }
 }
 
+internal::GlState& glState()
+{
+    if (!GpuDevice::i)
+    {
+        throw lang::Error("No graphics device: pipelines need a GL context");
+    }
+    return GpuDevice::i->glState();
+}
+
 std::string programLog(GLuint program)
 {
     GLint length = 0;
@@ -148,7 +158,7 @@ void PipelineState::compile()
     }
 
     mTextureUnits.clear();
-    glUseProgram(program.get());
+    glState().useProgram(program.get());
     GLint uniforms = 0;
     glGetProgramiv(program.get(), GL_ACTIVE_UNIFORMS, &uniforms);
     for (GLint index = 0; index < uniforms; ++index)
@@ -164,7 +174,6 @@ void PipelineState::compile()
             mTextureUnits[name] = unit;
         }
     }
-    glUseProgram(0);
     mProgram = std::move(program);
 }
 
@@ -191,31 +200,24 @@ void PipelineState::delete_()
 
 void PipelineState::apply() const
 {
-    glUseProgram(mProgram.get());
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(glFactorOf(blendSource, GL_ONE), glFactorOf(blendDestination, GL_ZERO),
-                        glFactorOf(alphaBlendSource, GL_ONE), glFactorOf(alphaBlendDestination, GL_ZERO));
-    glBlendEquationSeparate(glOperationOf(blendOperation), glOperationOf(alphaBlendOperation));
-    if (cullMode == CullMode::None)
+    internal::GlState& state = glState();
+    state.useProgram(mProgram.get());
+    state.setEnabled(internal::Capability::Blend, true);
+    state.setBlending({glFactorOf(blendSource, GL_ONE), glFactorOf(blendDestination, GL_ZERO),
+                       glFactorOf(alphaBlendSource, GL_ONE), glFactorOf(alphaBlendDestination, GL_ZERO),
+                       glOperationOf(blendOperation), glOperationOf(alphaBlendOperation)});
+    state.setEnabled(internal::Capability::CullFace, cullMode != CullMode::None);
+    if (cullMode != CullMode::None)
     {
-        glDisable(GL_CULL_FACE);
+        state.setCullFace(GL_CCW, cullMode == CullMode::Clockwise ? GL_BACK : GL_FRONT);
     }
-    else
+    const bool depthTest = depthMode != CompareMode::Always || depthWrite;
+    state.setEnabled(internal::Capability::DepthTest, depthTest);
+    if (depthTest)
     {
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
-        glCullFace(cullMode == CullMode::Clockwise ? GL_BACK : GL_FRONT);
+        state.setDepthFunc(glCompareOf(depthMode));
     }
-    if (depthMode == CompareMode::Always && !depthWrite)
-    {
-        glDisable(GL_DEPTH_TEST);
-    }
-    else
-    {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(glCompareOf(depthMode));
-    }
-    glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+    state.setDepthMask(depthWrite);
 }
 
 } // namespace kha::graphics4

@@ -37,8 +37,9 @@ VertexBuffer::VertexBuffer(int32_t vertexCount, const VertexStructure& structure
     mLockCount = vertexCount;
     mBuffer = GlObject::make(GlObject::Kind::Buffer);
     mVertexArray = GlObject::make(GlObject::Kind::VertexArray);
-    glBindVertexArray(mVertexArray.get());
-    glBindBuffer(GL_ARRAY_BUFFER, mBuffer.get());
+    internal::GlState& state = bufferGlState();
+    state.bindVertexArray(mVertexArray.get());
+    state.bindArrayBuffer(mBuffer.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mData.size() * sizeof(float)), mData.data(),
                  glUsageOf(usage));
     const GLsizei stride = structure.byteSize();
@@ -51,8 +52,6 @@ VertexBuffer::VertexBuffer(int32_t vertexCount, const VertexStructure& structure
                               reinterpret_cast<const void*>(offset));
         offset += static_cast<size_t>(floats) * sizeof(float);
     }
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 std::span<float> VertexBuffer::lock(int32_t start, int32_t count)
@@ -85,11 +84,10 @@ void VertexBuffer::unlock(int32_t count)
         count = mLockCount;
     }
     const size_t bytesPerVertex = static_cast<size_t>(mStructure.byteSize());
-    glBindBuffer(GL_ARRAY_BUFFER, mBuffer.get());
+    bufferGlState().bindArrayBuffer(mBuffer.get());
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(static_cast<size_t>(mLockStart) * bytesPerVertex),
                     static_cast<GLsizeiptr>(static_cast<size_t>(count) * bytesPerVertex),
                     mData.data() + static_cast<size_t>(mLockStart) * static_cast<size_t>(mStructure.floatCount()));
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (mUsage == Usage::StaticUsage)
     {
         dropCopy(mData);

@@ -1,7 +1,11 @@
 #include "kha/Image.h"
 
-#include "kit/HeadlessGpu.h"
+#include "kha/Framebuffer.h"
+#include "kha/GpuDevice.h"
+#include "kha/graphics2/Graphics.h"
 #include "kit/Errors.h"
+#include "kit/GlHook.h"
+#include "kit/HeadlessGpu.h"
 #include "lang/Error.h"
 
 #include "graphics/kha/GpuFixture.h"
@@ -10,6 +14,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 using kha::CompressedFormat;
 using kha::Image;
@@ -122,4 +128,46 @@ TEST(Image, RenderTargetsStartTransparentAndUnloadOnce)
     EXPECT_FALSE(target->isLoaded());
     EXPECT_THROW(target->readPixels(), lang::Error);
     EXPECT_THROW(target->get_g4().begin(), lang::Error);
+}
+
+// A read returns everything drawn before it. Mesa's threaded software rasteriser lets a read wait for queued
+// drawing only when it finds the buffer written: in the framebuffer bound for drawing, or else in the first
+// queued batch that uses it, which can be one that only samples it (a frame's final copy) ahead of the one that
+// drew into it. Whether a read lands in that gap depends on the rasteriser's threads; what makes every read
+// wait does not: the read buffer is the draw framebuffer too at the read. The canvas being drawn gets its
+// framebuffer back for the draws that follow.
+TEST(Image, AReadBindsItsBufferForDrawingTooAndGivesTheCanvasItsFramebufferBack)
+{
+    kit::headlessGpuWithShaders();
+    auto target = Image::createRenderTarget(4, 4);
+    kha::Framebuffer window(0);
+    std::vector<std::pair<GLint, GLint>> bindings; // draw and read framebuffer at each read
+    const auto readBoth = [&]
+    {
+        kit::GlHook<epoxy_glReadPixels> hook(
+            [&](auto...) {
+                bindings.emplace_back(kit::glInteger(GL_DRAW_FRAMEBUFFER_BINDING),
+                                      kit::glInteger(GL_READ_FRAMEBUFFER_BINDING));
+            });
+        const std::vector<uint8_t> image = target->readPixels();
+        const std::vector<uint8_t> screen = kha::GpuDevice::i->readWindowPixels(0, 0, 64, 64);
+        return std::pair{kit::pixelAt(image, 4, 1, 1), kit::pixelAt(screen, 64, 1, 1)};
+    };
+
+    auto& g2 = window.get_g2();
+    g2.begin(true, kha::Color::Black);
+    g2.set_color(kha::Color::Blue);
+    g2.fillRect(0, 0, 64, 64);
+    auto& onTarget = target->get_g2();
+    onTarget.begin(true, kha::Color::Red);
+    EXPECT_EQ(readBoth(), std::pair(kit::kRed, kit::kBlue));
+    onTarget.set_color(kha::Color::Green);
+    onTarget.fillRect(0, 0, 4, 4);
+    onTarget.end();
+    EXPECT_EQ(readBoth(), std::pair(kit::kGreen, kit::kBlue)) << "drawn into the target after the read";
+    ASSERT_EQ(bindings.size(), 4u);
+    const GLint targetBuffer = bindings[0].first;
+    EXPECT_NE(targetBuffer, 0);
+    EXPECT_EQ(bindings, (std::vector<std::pair<GLint, GLint>>{
+                            {targetBuffer, targetBuffer}, {0, 0}, {targetBuffer, targetBuffer}, {0, 0}}));
 }

@@ -7,12 +7,16 @@
 
 #include "graphics/kha/GpuFixture.h"
 #include "kit/Errors.h"
+#include "kit/RedundantGlCalls.h"
 
+#include <epoxy/gl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace fixture;
 using kha::Color;
@@ -358,4 +362,62 @@ TEST(Graphics4, StaticBuffersDropTheirCpuCopyOnceUploaded)
         EXPECT_EQ("Vertex buffer locked after its delete", kit::errorOf([&] { vertices.lock(); }));
         EXPECT_EQ("Index buffer locked after its delete", kit::errorOf([&] { indices.lock(); }));
     }
+}
+
+// Each draw gets the state it relies on, and no call asks GL for a state it holds already: over draws into
+// targets and the window, with scissors, clears, a render target made and a picture uploaded between them and
+// read-backs, every quad lands in its colour. The first pass meets a state GL set itself at the start.
+TEST(Graphics4, DrawsGetTheirStateAndSetNoneThatGlHolds)
+{
+    Drawer drawer;
+    auto target = Image::createRenderTarget(8, 8);
+    kha::Framebuffer window(0);
+    std::optional<kit::RedundantGlCalls> redundant;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        if (pass == 1)
+        {
+            redundant.emplace();
+        }
+        clear(*target, Color::Black);
+        drawer.textured(*target, redTopPicture(), projectionFor(*target), {0, 0, 4, 4});
+        auto made = Image::createRenderTarget(4, 4);
+        drawer.colored(*made, projectionFor(*made), {0, 0, 4, 4}, {0, 0, 1, 1});
+        target->get_g4().scissor(4, 4, 4, 4);
+        drawer.textured(*target, made, projectionFor(*target), {0, 0, 8, 8});
+        target->get_g4().disableScissor();
+        clear(window, Color::Black);
+        drawer.textured(window, target, projectionFor(window), {0, 0, 64, 64}, window.get_g4().renderTargetsInvertedY());
+        EXPECT_EQ(probe(*target, 0, 0), kRed);
+        EXPECT_EQ(probe(*target, 0, 3), kBlue);
+        EXPECT_EQ(probe(*target, 6, 6), kBlue);
+        EXPECT_EQ(probe(*target, 6, 1), kBlack);
+        EXPECT_EQ(windowPixel(52, 52), kBlue) << "the target over the whole window";
+        EXPECT_EQ(windowPixel(52, 12), kBlack);
+    }
+    EXPECT_THAT(redundant->calls(), testing::IsEmpty());
+}
+
+// Code that calls GL itself on the layer's context (a benchmark's own drawing) tells the layer so: the draws
+// after it set all their state again.
+TEST(Graphics4, AfterForgettingItsStateTheLayerSetsItAllAgain)
+{
+    Drawer drawer;
+    auto target = Image::createRenderTarget(4, 4);
+    auto texture = Image::fromBytes(kit::bytesOf({kBlue}), 1, 1);
+    drawer.textured(*target, texture, projectionFor(*target), {0, 0, 4, 4});
+    clear(*target, Color::Black);
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 1, 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+    kha::GpuDevice::i->glState().forget();
+    drawer.textured(*target, texture, projectionFor(*target), {0, 0, 4, 4});
+    EXPECT_EQ(probe(*target, 0, 0), kBlue);
+    EXPECT_EQ(probe(*target, 3, 3), kBlue);
 }
