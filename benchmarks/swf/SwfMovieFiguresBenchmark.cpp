@@ -25,7 +25,7 @@ namespace
 using extraSwf::swfDecoder::ClipExpansion;
 using extraSwf::swfDecoder::ImportBudget;
 using extraSwf::swfDecoder::SwfImporter;
-using swfbench::Hash;
+using bench::Hash;
 
 uint64_t meshHash(const SwfImporter& importer)
 {

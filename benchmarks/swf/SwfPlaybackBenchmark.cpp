@@ -36,7 +36,7 @@ namespace
 {
 
 using extraSwf::display::Sprite;
-using swfbench::Hash;
+using bench::Hash;
 
 constexpr int32_t kUpdates = 300;
 constexpr int32_t kJumpEvery = 50;
