@@ -18,10 +18,10 @@
 
 using com::gEngine::display::BasicSprite;
 using com::gEngine::display::Layer;
-using com::gEngine::helper::RectangleDisplay;
 using com::gEngine::display::SpriteCorners;
-using kha::math::FastMatrix4;
+using com::gEngine::helper::RectangleDisplay;
 using kha::graphics4::TextureFilter;
+using kha::math::FastMatrix4;
 using namespace sprites;
 
 namespace
@@ -166,10 +166,7 @@ TEST_F(SpriteTest, CornersAreTheFullChainsBitForBitAlsoWhereTheyAreZeroOrNotFini
         painter->setVertexDataCounter(0);
         sprite->render(paintMode, testCase.transform);
 
-        const SpriteCorners::Placement placement{
-            sprite->x,      sprite->y,       sprite->pivotX,  sprite->pivotY, sprite->cosAng,
-            sprite->sinAng, sprite->offsetX, sprite->offsetY, sprite->scaleX, sprite->scaleY};
-        const FastMatrix4 model = SpriteCorners::model(testCase.transform, placement);
+        const FastMatrix4 model = SpriteCorners::model(testCase.transform, *sprite);
         com::helpers::MinMax bounds;
         bounds.reset();
         const auto data = written(painter);
@@ -177,13 +174,13 @@ TEST_F(SpriteTest, CornersAreTheFullChainsBitForBitAlsoWhereTheyAreZeroOrNotFini
         const float vertexs[8] = {0, 0, 0, 10, 20, 0, 20, 10};
         for (size_t corner = 0; corner < 4; ++corner)
         {
-            const auto expected =
-                SpriteCorners::place(model, placement, vertexs[2 * corner], vertexs[2 * corner + 1]);
+            const auto expected = SpriteCorners::place(model, *sprite, vertexs[2 * corner], vertexs[2 * corner + 1]);
             bounds.mergeVec4({expected.x, expected.y});
             EXPECT_EQ(std::bit_cast<uint32_t>(data[4 * corner]), std::bit_cast<uint32_t>(expected.x)) << corner;
             EXPECT_EQ(std::bit_cast<uint32_t>(data[4 * corner + 1]), std::bit_cast<uint32_t>(expected.y)) << corner;
         }
-        for (const auto& [drawn, expected] : {std::pair{sprite->drawArea.min, bounds.min}, {sprite->drawArea.max, bounds.max}})
+        for (const auto& [drawn, expected] :
+             {std::pair{sprite->drawArea.min, bounds.min}, {sprite->drawArea.max, bounds.max}})
         {
             EXPECT_EQ(std::bit_cast<uint32_t>(drawn.x), std::bit_cast<uint32_t>(expected.x));
             EXPECT_EQ(std::bit_cast<uint32_t>(drawn.y), std::bit_cast<uint32_t>(expected.y));

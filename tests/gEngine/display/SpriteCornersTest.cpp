@@ -23,9 +23,9 @@ const float kQuietNaN = std::numeric_limits<float>::quiet_NaN();
 
 // The values at which a term left out could show: zeros of both signs, denormals, values whose products
 // overflow, infinities and NaNs of both signs.
-const std::array<float, 18> kSpecial = {0.0f,    -0.0f,   1e-45f,  -1e-45f, 1.1754942e-38f, 1.17549435e-38f,
-                                        1.0f,    -1.0f,   0.5f,    3e38f,   -3e38f,         3.4028235e38f,
-                                        1e-20f,  -7.25f,  kInfinity,    -kInfinity,   kQuietNaN,           -kQuietNaN};
+const std::array<float, 18> kSpecial = {0.0f,   -0.0f,  1e-45f,    -1e-45f,    1.1754942e-38f, 1.17549435e-38f,
+                                        1.0f,   -1.0f,  0.5f,      3e38f,      -3e38f,         3.4028235e38f,
+                                        1e-20f, -7.25f, kInfinity, -kInfinity, kQuietNaN,      -kQuietNaN};
 
 std::string hex(float value)
 {
@@ -54,8 +54,8 @@ public:
     SpriteCorners::Placement placement()
     {
         SpriteCorners::Placement p;
-        for (float* field : {&p.x, &p.y, &p.pivotX, &p.pivotY, &p.cosAng, &p.sinAng, &p.offsetX, &p.offsetY,
-                             &p.scaleX, &p.scaleY})
+        for (float* field :
+             {&p.x, &p.y, &p.pivotX, &p.pivotY, &p.cosAng, &p.sinAng, &p.offsetX, &p.offsetY, &p.scaleX, &p.scaleY})
         {
             *field = value();
         }
@@ -83,8 +83,8 @@ public:
         {
             element = value();
         }
-        const FastMatrix4 turn(std::cos(v[0]), -std::sin(v[0]), 0, 0, std::sin(v[0]), std::cos(v[0]), 0, 0, 0, 0, 1,
-                               0, 0, 0, 0, 1);
+        const FastMatrix4 turn(std::cos(v[0]), -std::sin(v[0]), 0, 0, std::sin(v[0]), std::cos(v[0]), 0, 0, 0, 0, 1, 0,
+                               0, 0, 0, 1);
         return FastMatrix4::scale(v[1], v[2], 1) * FastMatrix4::translation(v[3], v[4], 0) *
                FastMatrix4::translation(v[5], v[6], 0) * FastMatrix4::scale(v[7], v[8], 1) * turn *
                FastMatrix4::translation(v[9], v[10], 0);
@@ -125,7 +125,7 @@ Tally compare(Sprites& sprites, int count)
             continue;
         }
         const FastVector2 planar = SpriteCorners(transform, p).place(vx, vy);
-        if (!SpriteCorners::exact(planar))
+        if (!SpriteCorners::exact(planar.x * planar.y))
         {
             ++tally.declined;
             tally.declinedAndDifferent += !sameBits(planar.x, chain.x) || !sameBits(planar.y, chain.y);
@@ -172,7 +172,8 @@ TEST(SpriteCorners, AppliesUnlessTheZColumnCanReachXOrY)
         bool applies;
     };
     const Case cases[] = {
-        {0, 0, true}, {-0.0f, 3e38f, true}, {kInfinity, 0, false}, {0, -kInfinity, false}, {kQuietNaN, 0, false}, {0, -kQuietNaN, false},
+        {0, 0, true},           {-0.0f, 3e38f, true},  {kInfinity, 0, false},
+        {0, -kInfinity, false}, {kQuietNaN, 0, false}, {0, -kQuietNaN, false},
     };
     for (const auto& testCase : cases)
     {
@@ -186,20 +187,20 @@ TEST(SpriteCorners, AppliesUnlessTheZColumnCanReachXOrY)
     }
 }
 
-TEST(SpriteCorners, ExactOnlyForFiniteCornersAwayFromZero)
+TEST(SpriteCorners, ExactForAProductFiniteAndNotZero)
 {
     const float max = std::numeric_limits<float>::max();
     struct Case
     {
-        float x, y;
+        float product;
         bool exact;
     };
     const Case cases[] = {
-        {1, -1, true},      {1e-45f, -1e-45f, true}, {max, -max, true},  {0, 1, false},   {1, -0.0f, false},
-        {kInfinity, 1, false},   {1, -kInfinity, false},       {kQuietNaN, 1, false},   {1, -kQuietNaN, false},
+        {1, true},      {-1, true},         {1e-45f, true},      {-max, true},       {0, false},
+        {-0.0f, false}, {kInfinity, false}, {-kInfinity, false}, {kQuietNaN, false}, {-kQuietNaN, false},
     };
     for (const auto& testCase : cases)
     {
-        EXPECT_EQ(SpriteCorners::exact({testCase.x, testCase.y}), testCase.exact) << testCase.x << ", " << testCase.y;
+        EXPECT_EQ(SpriteCorners::exact(testCase.product), testCase.exact) << testCase.product;
     }
 }

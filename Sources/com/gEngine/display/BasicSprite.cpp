@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <optional>
 
 namespace com::gEngine::display
 {
@@ -78,11 +77,11 @@ struct CheckedRead
 // The corners through the full chain, always as the chain gives them.
 struct ChainCorners
 {
-    const FastMatrix4& model;
-    const SpriteCorners::Placement& placement;
+    FastMatrix4 model;
+    const BasicSprite& sprite;
 
-    FastVector2 place(float vx, float vy) const { return SpriteCorners::place(model, placement, vx, vy); }
-    static bool exact(const FastVector2&) { return true; }
+    FastVector2 place(float vx, float vy) const { return SpriteCorners::place(model, sprite, vx, vy); }
+    static bool exact(float) { return true; }
 };
 
 // The quads first to end - 1 of a sprite's frame, written from out on.
@@ -97,7 +96,8 @@ struct QuadRun
 
 // The eight colour values of a quad whose vertices start at base: the frame's times and plus the sprite's, or
 // the sprite's own when the frame has none.
-template <class Read> void quadColor(const BasicSprite& sprite, const lang::Array<float>& ct, int32_t base, float* color)
+template <class Read>
+void quadColor(const BasicSprite& sprite, const lang::Array<float>& ct, int32_t base, float* color)
 {
     if (ct.empty())
     {
@@ -124,6 +124,8 @@ bool writeLayout(const QuadRun& run, const Corners& corners, helpers::MinMax& bo
     const Frame& frame = run.frame;
     float* out = run.out;
     bool exact = true;
+    // Grown in a local of its own, which can stay in registers.
+    helpers::MinMax grown = bounds;
     for (int32_t quad = run.first; quad < run.end; ++quad)
     {
         const int32_t base = 8 * quad;
@@ -132,12 +134,14 @@ bool writeLayout(const QuadRun& run, const Corners& corners, helpers::MinMax& bo
         {
             quadColor<Read>(run.sprite, frame.colortTransform, base, color);
         }
+        // Of the quad's coordinates, for Corners::exact.
+        float product = 1.0f;
         for (int32_t corner = 0; corner < 4; ++corner)
         {
             const int32_t at = base + 2 * corner;
             const FastVector2 point = corners.place(Read::at(frame.vertexs, at), Read::at(frame.vertexs, at + 1));
-            exact &= Corners::exact(point);
-            bounds.mergeVec4(FastVector4(point.x, point.y));
+            product = product * point.x * point.y;
+            grown.mergeVec4(FastVector4(point.x, point.y));
             out[0] = point.x;
             out[1] = point.y;
             out[2] = Read::at(frame.UVs, at);
@@ -152,7 +156,9 @@ bool writeLayout(const QuadRun& run, const Corners& corners, helpers::MinMax& bo
             }
             out += floatsPerVertex(layout);
         }
+        exact &= Corners::exact(product);
     }
+    bounds = grown;
     return exact;
 }
 
@@ -169,6 +175,14 @@ bool writeQuads(Layout layout, const QuadRun& run, const Corners& corners, helpe
         return writeLayout<Layout::Color, Read>(run, corners, bounds);
     }
     return false;
+}
+
+// The run through the full chain with the forgiving reads: what every corner is, kept out of the way of the
+// usual path.
+[[gnu::noinline]] void writeByChain(Layout layout, const QuadRun& run, const FastMatrix4& transform,
+                                    helpers::MinMax& bounds)
+{
+    writeQuads<CheckedRead>(layout, run, ChainCorners{SpriteCorners::model(transform, run.sprite), run.sprite}, bounds);
 }
 
 } // namespace
@@ -269,14 +283,11 @@ void BasicSprite::render(painters::PaintMode& paintMode, const FastMatrix4& tran
                                                                                   : simplePainters[index];
     const int32_t floats = floatsPerVertex(layout);
     const int32_t quads = frame->quadCount();
-    const SpriteCorners::Placement placement{x,       y,       pivotX,  pivotY, cosAng,
-                                             sinAng,  offsetX, offsetY, scaleX, scaleY};
     // The corners from the x and y rows alone where that is the chain's result (see SpriteCorners), read
-    // unchecked where every index read lies inside the frame's arrays; otherwise, corner by corner as the
-    // chain and the forgiving reads give them.
+    // unchecked where every index read lies inside the frame's arrays; otherwise as the chain and the forgiving
+    // reads give them.
     const bool fast = SpriteCorners::applies(transform) && readsInside(*frame, layout, quads);
-    const SpriteCorners planar(transform, placement);
-    std::optional<FastMatrix4> model;
+    const SpriteCorners planar(transform, *this);
 
     // A frame larger than one painter's buffer goes out in several batches (rare: one quad is the norm).
     int32_t quad = 0;
@@ -295,12 +306,8 @@ void BasicSprite::render(painters::PaintMode& paintMode, const FastMatrix4& tran
         helpers::MinMax bounds = drawArea;
         if (!fast || !writeQuads<DirectRead>(layout, run, planar, bounds))
         {
-            if (!model)
-            {
-                model = SpriteCorners::model(transform, placement);
-            }
             bounds = drawArea;
-            writeQuads<CheckedRead>(layout, run, ChainCorners{*model, placement}, bounds);
+            writeByChain(layout, run, transform, bounds);
         }
         drawArea = bounds;
         painter->setVertexDataCounter(position + written);

@@ -92,7 +92,10 @@ public:
     std::span<float> getVertexBuffer() final { return buffer; }
     int32_t getVertexDataCounter() final { return counter; }
     // Kept within 0 and the buffer's size.
-    void setVertexDataCounter(int32_t value) final { counter = std::clamp(value, 0, static_cast<int32_t>(buffer.size())); }
+    void setVertexDataCounter(int32_t value) final
+    {
+        counter = std::clamp(value, 0, static_cast<int32_t>(buffer.size()));
+    }
 
     int32_t get_textureID() const override { return textureID; }
     void set_textureID(int32_t value) override { textureID = value; }
