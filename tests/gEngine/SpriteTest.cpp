@@ -2,19 +2,26 @@
 
 #include "com/gEngine/display/BasicSprite.h"
 #include "com/gEngine/display/Layer.h"
+#include "com/gEngine/display/SpriteCorners.h"
 #include "com/gEngine/helper/RectangleDisplay.h"
 #include "com/gEngine/painters/Painter.h"
 #include "lang/Text.h"
 #include "kit/Errors.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
+#include <utility>
 
 using com::gEngine::display::BasicSprite;
 using com::gEngine::display::Layer;
+using com::gEngine::display::SpriteCorners;
 using com::gEngine::helper::RectangleDisplay;
 using kha::graphics4::TextureFilter;
+using kha::math::FastMatrix4;
 using namespace sprites;
 
 namespace
@@ -120,6 +127,64 @@ TEST_F(SpriteTest, CornersAreWrittenAtPositionPivotAndOffset)
         EXPECT_EQ(sprite->paintInfo.drawMode, 0);
         EXPECT_EQ(sprite->paintInfo.textureFilter, TextureFilter::LinearFilter);
         painter->setVertexDataCounter(0);
+    }
+}
+
+TEST_F(SpriteTest, CornersAreTheFullChainsBitForBitAlsoWhereTheyAreZeroOrNotFinite)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        float x, pivotX, scaleX, rotation;
+        FastMatrix4 transform;
+    };
+    FastMatrix4 negativeZeros = FastMatrix4::scale(-0.0f, 1, 1);
+    negativeZeros._30 = -0.0f;
+    FastMatrix4 zReachesX;
+    zReachesX._20 = nan;
+    const Case cases[] = {
+        {"ordinary, turned", 7.5f, 3, 2, 0.3f, FastMatrix4::translation(10, 20, 0)},
+        {"corners at zero", 0, 0, 1, 0, FastMatrix4::identity()},
+        {"negative zeros", -0.0f, -0.0f, -1, 0, negativeZeros},
+        {"infinite position", inf, 0, 1, 0, FastMatrix4::identity()},
+        {"NaN scale", 5, 0, nan, 0, FastMatrix4::identity()},
+        {"z column reaching x", 5, 0, 1, 0, zReachesX},
+        {"not planar", 5, 1, 1, 0.2f, FastMatrix4::rotationX(0.5f)},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        paintMode = {};
+        auto sprite = std::make_shared<BasicSprite>(picture(2, 20, 10));
+        sprite->x = testCase.x;
+        sprite->pivotX = testCase.pivotX;
+        sprite->scaleX = testCase.scaleX;
+        sprite->set_rotation(testCase.rotation);
+        const auto& painter = BasicSprite::simplePainters[0];
+        painter->setVertexDataCounter(0);
+        sprite->render(paintMode, testCase.transform);
+
+        const FastMatrix4 model = SpriteCorners::model(testCase.transform, *sprite);
+        com::helpers::MinMax bounds;
+        bounds.reset();
+        const auto data = written(painter);
+        ASSERT_EQ(data.size(), 16u);
+        const float vertexs[8] = {0, 0, 0, 10, 20, 0, 20, 10};
+        for (size_t corner = 0; corner < 4; ++corner)
+        {
+            const auto expected = SpriteCorners::place(model, *sprite, vertexs[2 * corner], vertexs[2 * corner + 1]);
+            bounds.mergeVec4({expected.x, expected.y});
+            EXPECT_EQ(std::bit_cast<uint32_t>(data[4 * corner]), std::bit_cast<uint32_t>(expected.x)) << corner;
+            EXPECT_EQ(std::bit_cast<uint32_t>(data[4 * corner + 1]), std::bit_cast<uint32_t>(expected.y)) << corner;
+        }
+        for (const auto& [drawn, expected] :
+             {std::pair{sprite->drawArea.min, bounds.min}, {sprite->drawArea.max, bounds.max}})
+        {
+            EXPECT_EQ(std::bit_cast<uint32_t>(drawn.x), std::bit_cast<uint32_t>(expected.x));
+            EXPECT_EQ(std::bit_cast<uint32_t>(drawn.y), std::bit_cast<uint32_t>(expected.y));
+        }
     }
 }
 

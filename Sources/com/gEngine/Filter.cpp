@@ -152,11 +152,10 @@ void Filter::renderGroup(display::Layer& display, const std::vector<std::shared_
         endDraw(index);
         return;
     }
-    // Index loop: a child may change the list while it draws.
+    // Index loop: a child may change the list while it draws; the layer keeps what is removed meanwhile.
     for (size_t k = 0; k < children.size(); ++k)
     {
-        const std::shared_ptr<display::IDraw> child = children[k];
-        child->render(paintMode, transform);
+        children[k]->render(paintMode, transform);
     }
     FilterDraw draw = endDraw(index);
     if (lostItsTargets(draw))

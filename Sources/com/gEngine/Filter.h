@@ -61,7 +61,8 @@ public:
     explicit Filter(const std::vector<std::shared_ptr<painters::IPainter>>& filters, float red_ = 0, float green_ = 0,
                     float blue_ = 0, float alpha_ = 0, bool cropScreen_ = true);
 
-    // Draws the layer's children through the passes.
+    // Draws the layer's children (its mChildren, from within its render, which keeps a child removed meanwhile
+    // alive) through the passes.
     void renderGroup(display::Layer& display, const std::vector<std::shared_ptr<display::IDraw>>& children,
                      painters::PaintMode& paintMode, const kha::math::FastMatrix4& transform);
     // Redirects the drawing that follows into a pooled target; the area comes from the drawable's bounds of

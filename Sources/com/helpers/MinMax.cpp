@@ -114,36 +114,10 @@ void MinMax::intersection(const MinMax& other)
     }
 }
 
-void MinMax::growTo(float x, float y)
-{
-    if (min.x > x)
-    {
-        min.x = x;
-    }
-    if (min.y > y)
-    {
-        min.y = y;
-    }
-    if (x > max.x)
-    {
-        max.x = x;
-    }
-    if (y > max.y)
-    {
-        max.y = y;
-    }
-}
-
 void MinMax::mergeVec(const kha::math::FastVector2& v)
 {
     growTo(v.x, v.y);
     extentTest();
-}
-
-void MinMax::mergeVec4(const kha::math::FastVector4& v)
-{
-    growTo(v.x, v.y);
-    isEmpty = false;
 }
 
 void MinMax::mergeValue(double x, double y)

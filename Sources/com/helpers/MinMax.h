@@ -1,13 +1,13 @@
 #pragma once
 
 #include "com/helpers/FastPoint.h"
+#include "kha/math/FastVector4.h"
 
 namespace kha::math
 {
 class FastMatrix3;
 class FastMatrix4;
 struct FastVector2;
-struct FastVector4;
 } // namespace kha::math
 
 namespace com::helpers
@@ -42,8 +42,12 @@ public:
     // intersection leaves isEmpty as it was.
     void intersection(const MinMax& other);
     void mergeVec(const kha::math::FastVector2& v);
-    // As mergeVec, then isEmpty false.
-    void mergeVec4(const kha::math::FastVector4& v);
+    // As mergeVec, then isEmpty false. Inline: sprites merge every corner they write.
+    void mergeVec4(const kha::math::FastVector4& v)
+    {
+        growTo(v.x, v.y);
+        isEmpty = false;
+    }
     // 64-bit comparisons, values stored rounded; then isEmpty false.
     void mergeValue(double x, double y);
     // 64-bit; grows to include the rectangle x, y, width, height; then the extent test.
@@ -62,7 +66,15 @@ public:
 
 private:
     void extentTest();
-    void growTo(float x, float y);
+    // Written as selections, not branches, so they compile to minimum and maximum instructions; a NaN
+    // compares false and keeps the coordinate.
+    void growTo(float x, float y)
+    {
+        min.x = min.x > x ? x : min.x;
+        min.y = min.y > y ? y : min.y;
+        max.x = x > max.x ? x : max.x;
+        max.y = y > max.y ? y : max.y;
+    }
 };
 
 } // namespace com::helpers

@@ -32,12 +32,17 @@ public:
     int32_t updates = 0;
     MinMax bounds;
     std::function<void()> onUpdate;
+    std::function<void()> onRender;
 
     double set_rotation(double value) override { return rotation = value; }
     void render(PaintMode&, const FastMatrix4& transform) override
     {
         lastTransform = transform;
         ++renders;
+        if (onRender)
+        {
+            onRender();
+        }
     }
     void update(double) override
     {
@@ -158,6 +163,65 @@ TEST_F(DisplayTree, ChildrenMayLeaveOrJoinDuringUpdate)
     EXPECT_EQ(1, late->updates);
     EXPECT_EQ(2, layer->get_length());
     EXPECT_EQ(layer, first->parent.lock()); // removal keeps the link
+}
+
+TEST_F(DisplayTree, ChildRemovedDuringALoopLivesUntilTheLoopEnds)
+{
+    struct Case
+    {
+        const char* name;
+        bool duringRender;
+        bool byDestroy;
+    };
+    const Case cases[] = {
+        {"removes itself in update", false, false},
+        {"removes itself in render", true, false},
+        {"destroys the layer in update", false, true},
+        {"destroys the layer in render", true, true},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        auto layer = std::make_shared<Layer>();
+        std::weak_ptr<Probe> leaving;
+        bool aliveAfterLeaving = false;
+        int32_t nextVisits = 0;
+        {
+            auto child = std::make_shared<Probe>();
+            auto next = std::make_shared<Probe>();
+            layer->addChild(child);
+            layer->addChild(next);
+            leaving = child;
+            const auto leave = [&, byDestroy = testCase.byDestroy]
+            {
+                if (byDestroy)
+                {
+                    layer->destroy();
+                }
+                else
+                {
+                    layer->remove(leaving.lock().get());
+                }
+                aliveAfterLeaving = !leaving.expired();
+            };
+            (testCase.duringRender ? child->onRender : child->onUpdate) = leave;
+            next->onRender = next->onUpdate = [&] { ++nextVisits; };
+        }
+        // The layer holds the only handle to the child.
+        PaintMode mode;
+        if (testCase.duringRender)
+        {
+            layer->render(mode, FastMatrix4::identity());
+        }
+        else
+        {
+            layer->update(0.1);
+        }
+        EXPECT_TRUE(aliveAfterLeaving);
+        EXPECT_TRUE(leaving.expired()); // released once the loop is over
+        EXPECT_EQ(0, nextVisits);       // shifted into the slot already passed, or gone
+        EXPECT_EQ(testCase.byDestroy ? 0 : 1, layer->get_length());
+    }
 }
 
 TEST_F(DisplayTree, ParentLinksAndFinalTransformation)

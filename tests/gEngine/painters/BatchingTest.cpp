@@ -80,26 +80,26 @@ TEST_F(Batching, CanBatchComparesTheWholeKey)
     PaintMode mode;
     PaintInfo info;
     info.texture = 3;
-    EXPECT_FALSE(mode.canBatch(info, 4, painter)); // no painter installed yet
+    EXPECT_FALSE(mode.canBatch(info, 4, painter.get())); // no painter installed yet
     mode.render();
     EXPECT_EQ(0, mode.vertexCount());
     mode.changePainter(painter, info);
     EXPECT_EQ(3, painter->textureID);
     EXPECT_FALSE(painter->filter.has_value());
-    EXPECT_TRUE(mode.canBatch(info, 4, painter));
+    EXPECT_TRUE(mode.canBatch(info, 4, painter.get()));
     PaintInfo otherBlend = info;
     otherBlend.blend = 2;
     EXPECT_TRUE(painter->canBatch(otherBlend, 4));
-    EXPECT_FALSE(mode.canBatch(otherBlend, 4, painter));
+    EXPECT_FALSE(mode.canBatch(otherBlend, 4, painter.get()));
     PaintInfo pointFilter = info;
     pointFilter.textureFilter = kha::graphics4::TextureFilter::PointFilter;
     EXPECT_FALSE(info.equal(pointFilter));
-    EXPECT_FALSE(mode.canBatch(info, 4, Painter::create()));
+    EXPECT_FALSE(mode.canBatch(info, 4, Painter::create().get()));
     painter->setVertexDataCounter(2500 * 4);
     EXPECT_EQ(2500, painter->vertexCount());
-    EXPECT_FALSE(mode.canBatch(info, 1, painter));
+    EXPECT_FALSE(mode.canBatch(info, 1, painter.get()));
     painter->setVertexDataCounter(2496 * 4);
-    EXPECT_TRUE(mode.canBatch(info, 4, painter));
+    EXPECT_TRUE(mode.canBatch(info, 4, painter.get()));
 }
 
 TEST_F(Batching, WritesPastTheBufferAreDropped)

@@ -3,6 +3,7 @@
 #include "com/gEngine/Filter.h"
 #include "com/gEngine/display/Blend.h"
 #include "com/gEngine/display/IDrawContainer.h"
+#include "com/gEngine/display/SpriteCorners.h"
 #include "com/gEngine/painters/PaintMode.h"
 #include "com/gEngine/painters/Painter.h"
 #include "com/gEngine/painters/PainterAlpha.h"
@@ -10,13 +11,16 @@
 #include "lang/Error.h"
 #include "lang/Text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace com::gEngine::display
 {
 
 using kha::math::FastMatrix3;
 using kha::math::FastMatrix4;
+using kha::math::FastVector2;
 using kha::math::FastVector4;
 
 std::array<std::shared_ptr<painters::Painter>, 3> BasicSprite::simplePainters;
@@ -44,6 +48,141 @@ constexpr int32_t floatsPerVertex(Layout layout)
 int32_t frameCount(const std::shared_ptr<AnimationData>& data)
 {
     return data ? static_cast<int32_t>(data->frames.size()) : 0;
+}
+
+// True when every index the corners of quads quads read lies inside the frame's arrays.
+bool readsInside(const Frame& frame, Layout layout, int32_t quads)
+{
+    const int32_t values = 8 * quads;
+    const bool colors = frame.colortTransform.empty() || frame.colortTransform.length() >= values;
+    return frame.UVs.length() >= values && (layout != Layout::Alpha || frame.alphas.length() >= 4) &&
+           (layout != Layout::Color || colors);
+}
+
+// Reads at an index known to lie inside the array.
+struct DirectRead
+{
+    static float at(const lang::Array<float>& values, int32_t index)
+    {
+        return values.items()[static_cast<size_t>(index)];
+    }
+};
+
+// The runtime's forgiving read: past the end is 0.
+struct CheckedRead
+{
+    static float at(const lang::Array<float>& values, int32_t index) { return values.get(index); }
+};
+
+// The corners through the full chain, always as the chain gives them.
+struct ChainCorners
+{
+    FastMatrix4 model;
+    const BasicSprite& sprite;
+
+    FastVector2 place(float vx, float vy) const { return SpriteCorners::place(model, sprite, vx, vy); }
+    static bool exact(float) { return true; }
+};
+
+// The quads first to end - 1 of a sprite's frame, written from out on.
+struct QuadRun
+{
+    const BasicSprite& sprite;
+    const Frame& frame;
+    int32_t first;
+    int32_t end;
+    float* out;
+};
+
+// The eight colour values of a quad whose vertices start at base: the frame's times and plus the sprite's, or
+// the sprite's own when the frame has none.
+template <class Read>
+void quadColor(const BasicSprite& sprite, const lang::Array<float>& ct, int32_t base, float* color)
+{
+    if (ct.empty())
+    {
+        const float own[8] = {sprite.mulRed, sprite.mulGreen, sprite.mulBlue, sprite.mulAlpha,
+                              sprite.addRed, sprite.addGreen, sprite.addBlue, sprite.addAlpha};
+        std::copy(std::begin(own), std::end(own), color);
+        return;
+    }
+    color[0] = Read::at(ct, base) * sprite.mulRed;
+    color[1] = Read::at(ct, base + 1) * sprite.mulGreen;
+    color[2] = Read::at(ct, base + 2) * sprite.mulBlue;
+    color[3] = Read::at(ct, base + 3) * sprite.mulAlpha;
+    color[4] = Read::at(ct, base + 4) + sprite.addRed;
+    color[5] = Read::at(ct, base + 5) + sprite.addGreen;
+    color[6] = Read::at(ct, base + 6) + sprite.addBlue;
+    color[7] = Read::at(ct, base + 7) + sprite.addAlpha;
+}
+
+// Writes the run's corners in the layout and merges them into bounds; false when a corner is not exact for
+// Corners (the run is then to be written again another way).
+template <Layout layout, class Read, class Corners>
+bool writeLayout(const QuadRun& run, const Corners& corners, helpers::MinMax& bounds)
+{
+    const Frame& frame = run.frame;
+    float* out = run.out;
+    bool exact = true;
+    // Grown in a local of its own, which can stay in registers.
+    helpers::MinMax grown = bounds;
+    for (int32_t quad = run.first; quad < run.end; ++quad)
+    {
+        const int32_t base = 8 * quad;
+        float color[8];
+        if constexpr (layout == Layout::Color)
+        {
+            quadColor<Read>(run.sprite, frame.colortTransform, base, color);
+        }
+        // Of the quad's coordinates, for Corners::exact.
+        float product = 1.0f;
+        for (int32_t corner = 0; corner < 4; ++corner)
+        {
+            const int32_t at = base + 2 * corner;
+            const FastVector2 point = corners.place(Read::at(frame.vertexs, at), Read::at(frame.vertexs, at + 1));
+            product = product * point.x * point.y;
+            grown.mergeVec4(FastVector4(point.x, point.y));
+            out[0] = point.x;
+            out[1] = point.y;
+            out[2] = Read::at(frame.UVs, at);
+            out[3] = Read::at(frame.UVs, at + 1);
+            if constexpr (layout == Layout::Alpha)
+            {
+                out[4] = Read::at(frame.alphas, corner);
+            }
+            if constexpr (layout == Layout::Color)
+            {
+                std::copy(std::begin(color), std::end(color), out + 4);
+            }
+            out += floatsPerVertex(layout);
+        }
+        exact &= Corners::exact(product);
+    }
+    bounds = grown;
+    return exact;
+}
+
+template <class Read, class Corners>
+bool writeQuads(Layout layout, const QuadRun& run, const Corners& corners, helpers::MinMax& bounds)
+{
+    switch (layout)
+    {
+    case Layout::Simple:
+        return writeLayout<Layout::Simple, Read>(run, corners, bounds);
+    case Layout::Alpha:
+        return writeLayout<Layout::Alpha, Read>(run, corners, bounds);
+    case Layout::Color:
+        return writeLayout<Layout::Color, Read>(run, corners, bounds);
+    }
+    return false;
+}
+
+// The run through the full chain with the forgiving reads: what every corner is, kept out of the way of the
+// usual path.
+[[gnu::noinline]] void writeByChain(Layout layout, const QuadRun& run, const FastMatrix4& transform,
+                                    helpers::MinMax& bounds)
+{
+    writeQuads<CheckedRead>(layout, run, ChainCorners{SpriteCorners::model(transform, run.sprite), run.sprite}, bounds);
 }
 
 } // namespace
@@ -127,17 +266,6 @@ void BasicSprite::render(painters::PaintMode& paintMode, const FastMatrix4& tran
         filter->filterStart(*this, paintMode);
     }
 
-    const FastMatrix4 model = transform * FastMatrix4::translation(x + pivotX, y + pivotY, 0.0f) *
-                              FastMatrix4::translation(-pivotX, -pivotY, 0.0f) *
-                              FastMatrix4(cosAng, -sinAng, 0, 0, sinAng, cosAng, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1) *
-                              FastMatrix4::translation(offsetX, offsetY, 0.0f) *
-                              FastMatrix4::scale(scaleX, scaleY, 1.0f);
-
-    const auto& vertexs = frame->vertexs;
-    const auto& uvs = frame->UVs;
-    const auto& alphas = frame->alphas;
-    const auto& colors = frame->colortTransform;
-
     paintInfo.blend = blend;
     paintInfo.mipMapFilter = mipMapFilter;
     paintInfo.textureFilter = textureFilter;
@@ -146,63 +274,44 @@ void BasicSprite::render(painters::PaintMode& paintMode, const FastMatrix4& tran
 
     // The painter and the layout written come from one choice, so they always agree; colour data wins
     // over corner opacities.
-    const bool colored = !colors.empty() || colorTransform;
-    const Layout layout = colored ? Layout::Color : !alphas.empty() ? Layout::Alpha : Layout::Simple;
+    const bool colored = !frame->colortTransform.empty() || colorTransform;
+    const Layout layout = colored ? Layout::Color : !frame->alphas.empty() ? Layout::Alpha : Layout::Simple;
     paintInfo.drawMode = static_cast<int32_t>(layout);
     const auto index = static_cast<size_t>(blend);
     const std::shared_ptr<painters::Painter>& painter = layout == Layout::Color   ? colorPainters[index]
                                                         : layout == Layout::Alpha ? alphaPainters[index]
                                                                                   : simplePainters[index];
-    const std::shared_ptr<painters::IPainter> target = painter;
     const int32_t floats = floatsPerVertex(layout);
     const int32_t quads = frame->quadCount();
+    // The corners from the x and y rows alone where that is the chain's result (see SpriteCorners), read
+    // unchecked where every index read lies inside the frame's arrays; otherwise as the chain and the forgiving
+    // reads give them.
+    const bool fast = SpriteCorners::applies(transform) && readsInside(*frame, layout, quads);
+    const SpriteCorners planar(transform, *this);
 
     // A frame larger than one painter's buffer goes out in several batches (rare: one quad is the norm).
     int32_t quad = 0;
     do
     {
-        const int32_t admitted = paintMode.prepareDraw(paintInfo, (quads - quad) * 4, target);
+        const int32_t admitted = paintMode.prepareDraw(paintInfo, (quads - quad) * 4, painter);
         const int32_t end = quad + admitted / 4;
-        std::span<float> buffer = painter->getVertexBuffer();
-        int32_t position = painter->getVertexDataCounter();
-        if (static_cast<size_t>(position) + static_cast<size_t>(end - quad) * 4 * floats > buffer.size())
+        const std::span<float> buffer = painter->getVertexBuffer();
+        const int32_t position = painter->getVertexDataCounter();
+        const int32_t written = (end - quad) * 4 * floats;
+        if (static_cast<size_t>(position) + static_cast<size_t>(written) > buffer.size())
         {
             break;
         }
-        for (; quad < end; ++quad)
+        const QuadRun run{*this, *frame, quad, end, buffer.data() + position};
+        helpers::MinMax bounds = drawArea;
+        if (!fast || !writeQuads<DirectRead>(layout, run, planar, bounds))
         {
-            const int32_t base = 8 * quad;
-            for (int32_t corner = 0; corner < 4; ++corner)
-            {
-                const float vx = vertexs.get(base + 2 * corner);
-                const float vy = vertexs.get(base + 2 * corner + 1);
-                const FastVector4 point = model.multvec(FastVector4(vx - pivotX, vy - pivotY, 0.0f, 1.0f));
-                drawArea.mergeVec4(point);
-                float* out = buffer.data() + position;
-                out[0] = point.x;
-                out[1] = point.y;
-                out[2] = uvs.get(base + 2 * corner);
-                out[3] = uvs.get(base + 2 * corner + 1);
-                if (layout == Layout::Alpha)
-                {
-                    out[4] = alphas.get(corner);
-                }
-                else if (layout == Layout::Color)
-                {
-                    const bool own = colors.empty();
-                    out[4] = own ? mulRed : colors.get(base) * mulRed;
-                    out[5] = own ? mulGreen : colors.get(base + 1) * mulGreen;
-                    out[6] = own ? mulBlue : colors.get(base + 2) * mulBlue;
-                    out[7] = own ? mulAlpha : colors.get(base + 3) * mulAlpha;
-                    out[8] = own ? addRed : colors.get(base + 4) + addRed;
-                    out[9] = own ? addGreen : colors.get(base + 5) + addGreen;
-                    out[10] = own ? addBlue : colors.get(base + 6) + addBlue;
-                    out[11] = own ? addAlpha : colors.get(base + 7) + addAlpha;
-                }
-                position += floats;
-            }
+            bounds = drawArea;
+            writeByChain(layout, run, transform, bounds);
         }
-        painter->setVertexDataCounter(position);
+        drawArea = bounds;
+        painter->setVertexDataCounter(position + written);
+        quad = end;
     } while (quad < quads);
 
     if (filter)

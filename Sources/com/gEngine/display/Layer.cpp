@@ -64,6 +64,7 @@ void Layer::render(painters::PaintMode& paintMode, const FastMatrix4& transform)
     // Held: a child may change the filter while it draws; the change shows from the next draw.
     if (const std::shared_ptr<Filter> drawingFilter = filter)
     {
+        const ChildrenLoop loop(*this);
         drawingFilter->renderGroup(*this, mChildren, paintMode, final);
     }
     else
@@ -77,12 +78,35 @@ void Layer::render(painters::PaintMode& paintMode, const FastMatrix4& transform)
     }
 }
 
+Layer::ChildrenLoop::ChildrenLoop(Layer& layer_) : layer(layer_)
+{
+    ++layer.mLoops;
+}
+
+Layer::ChildrenLoop::~ChildrenLoop()
+{
+    if (--layer.mLoops == 0 && !layer.mRemovedInLoop.empty())
+    {
+        // Moved out first: a child's destructor may reach this layer again.
+        const std::vector<std::shared_ptr<IDraw>> removed = std::move(layer.mRemovedInLoop);
+        layer.mRemovedInLoop.clear();
+    }
+}
+
+void Layer::release(std::shared_ptr<IDraw> child)
+{
+    if (mLoops > 0)
+    {
+        mRemovedInLoop.push_back(std::move(child));
+    }
+}
+
 void Layer::renderChildren(painters::PaintMode& paintMode, const FastMatrix4& transform)
 {
+    const ChildrenLoop loop(*this);
     for (std::size_t k = 0; k < mChildren.size(); ++k)
     {
-        const std::shared_ptr<IDraw> child = mChildren[k];
-        child->render(paintMode, transform);
+        mChildren[k]->render(paintMode, transform);
     }
 }
 
@@ -92,20 +116,22 @@ void Layer::update(double dt)
     {
         return;
     }
+    const ChildrenLoop loop(*this);
     for (std::size_t k = 0; k < mChildren.size(); ++k)
     {
-        const std::shared_ptr<IDraw> child = mChildren[k];
-        child->update(dt);
+        mChildren[k]->update(dt);
     }
 }
 
 void Layer::getDrawArea(helpers::MinMax& area)
 {
     drawAreaTemp.reset();
-    for (std::size_t k = 0; k < mChildren.size(); ++k)
     {
-        const std::shared_ptr<IDraw> child = mChildren[k];
-        child->getDrawArea(drawAreaTemp);
+        const ChildrenLoop loop(*this);
+        for (std::size_t k = 0; k < mChildren.size(); ++k)
+        {
+            mChildren[k]->getDrawArea(drawAreaTemp);
+        }
     }
     area.merge(drawAreaTemp);
     // The children report virtual pixels, so the clip is taken as it is, unscaled; the clip stack's
@@ -138,7 +164,19 @@ void Layer::remove(const IDraw* child)
                               [child](const std::shared_ptr<IDraw>& c) { return c.get() == child; });
     if (found != mChildren.end())
     {
+        std::shared_ptr<IDraw> removed = std::move(*found);
         mChildren.erase(found);
+        release(std::move(removed));
+    }
+}
+
+void Layer::destroy()
+{
+    std::vector<std::shared_ptr<IDraw>> removed = std::move(mChildren);
+    mChildren.clear();
+    for (auto& child : removed)
+    {
+        release(std::move(child));
     }
 }
 

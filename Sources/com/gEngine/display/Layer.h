@@ -20,7 +20,9 @@ namespace com::gEngine::display
 //
 // A child point is moved by (x, y) first, then rotated about the layer's origin, then scaled, then moved
 // by (-pivotX, -pivotY). Render and update read the number of children again after each child, so a child
-// added during the pass is visited and a removal shifts the rest; the child being visited is kept alive.
+// added during the pass is visited and a removal shifts the rest. A child removed while the layer's loops run
+// (by remove or destroy) lives until they end, so the child being visited is kept alive without holding a
+// handle to each child.
 class Layer : public IDrawContainer
 {
 public:
@@ -64,13 +66,34 @@ public:
     void play() { playing = true; }
     void stop() { playing = false; }
     // Empties the children (their parent links stay).
-    void destroy() { mChildren.clear(); }
+    void destroy();
     int32_t blend() const { return 0; }
 
 protected:
+    // Marks a loop over mChildren for as long as it lives; the outermost releases what was removed meanwhile.
+    class ChildrenLoop
+    {
+    public:
+        explicit ChildrenLoop(Layer& layer_);
+        ~ChildrenLoop();
+        ChildrenLoop(const ChildrenLoop&) = delete;
+        ChildrenLoop& operator=(const ChildrenLoop&) = delete;
+
+    private:
+        Layer& layer;
+    };
+
     // T(-pivot) S R T(x, y): the layer's own matrix.
     kha::math::FastMatrix4 localMatrix() const;
     void renderChildren(painters::PaintMode& paintMode, const kha::math::FastMatrix4& transform);
+
+private:
+    // Takes a child out of mChildren, kept in mRemovedInLoop while a loop runs.
+    void release(std::shared_ptr<IDraw> child);
+
+    // Loops over mChildren running now (a child may start another, as a filter asking for the bounds does).
+    int32_t mLoops = 0;
+    std::vector<std::shared_ptr<IDraw>> mRemovedInLoop;
 };
 
 } // namespace com::gEngine::display

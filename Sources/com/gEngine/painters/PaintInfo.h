@@ -22,7 +22,11 @@ public:
     std::optional<kha::graphics4::MipMapFilter> mipMapFilter;
 
     // Field by field; two unset filters are equal, an unset and a set one differ.
-    bool equal(const PaintInfo& other) const;
+    bool equal(const PaintInfo& other) const
+    {
+        return texture == other.texture && drawMode == other.drawMode && blend == other.blend &&
+               textureFilter == other.textureFilter && mipMapFilter == other.mipMapFilter;
+    }
 };
 
 } // namespace com::gEngine::painters

@@ -1,9 +1,5 @@
 #include "com/gEngine/painters/PaintMode.h"
 
-#include "com/gEngine/painters/Painter.h"
-
-#include <algorithm>
-
 namespace com::gEngine::painters
 {
 
@@ -23,23 +19,6 @@ void PaintMode::changePainter(const std::shared_ptr<IPainter>& painter, const Pa
     painter->set_mipMapFilter(info.mipMapFilter);
     painter->set_filter(info.textureFilter);
     paintInfo = info;
-}
-
-bool PaintMode::canBatch(const PaintInfo& info, int32_t size, const std::shared_ptr<IPainter>& painter)
-{
-    return painter == currentPainter && currentPainter && currentPainter->canBatch(info, size) && paintInfo &&
-           info.equal(*paintInfo);
-}
-
-int32_t PaintMode::prepareDraw(const PaintInfo& info, int32_t vertices, const std::shared_ptr<IPainter>& painter)
-{
-    const int32_t now = std::min(vertices, Painter::MAX_VERTEX_PER_BUFFER);
-    if (!canBatch(info, now, painter))
-    {
-        render();
-        changePainter(painter, info);
-    }
-    return now;
 }
 
 void PaintMode::adjustRenderArea(const helpers::MinMax& area)

@@ -2,8 +2,10 @@
 
 #include "com/gEngine/painters/IPainter.h"
 #include "com/gEngine/painters/PaintInfo.h"
+#include "com/gEngine/painters/Painter.h"
 #include "com/helpers/MinMax.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,7 +20,8 @@ namespace com::gEngine::painters
 // batch is drawn under the clip in force) and then changePainter. prepareDraw does exactly that and also
 // splits a draw larger than one painter's buffer. Every adjustRenderArea is paired with one
 // resetRenderArea, each preceded by a render, so a batch is always drawn under the clip it was written in.
-// The current painter and key stay set from frame to frame.
+// The current painter and key stay set from frame to frame. The painter is compared by address; a handle to it is
+// taken only when it changes.
 class PaintMode
 {
 public:
@@ -34,12 +37,28 @@ public:
     void render(bool clear = false);
     // Installs painter and gives it the texture and filters of info. It does not flush.
     void changePainter(const std::shared_ptr<IPainter>& painter, const PaintInfo& info);
-    bool canBatch(const PaintInfo& info, int32_t size, const std::shared_ptr<IPainter>& painter);
+    // True when painter is the current one, takes size more vertices with key info, and info equals the key of
+    // the current batch. Inline and on the painter's own type, so that a Painter's check is a direct call.
+    template <class SomePainter> bool canBatch(const PaintInfo& info, int32_t size, SomePainter* painter)
+    {
+        return painter && painter == currentPainter.get() && painter->canBatch(info, size) && paintInfo &&
+               info.equal(*paintInfo);
+    }
     // Makes room for a draw of vertices vertices (whole quads) through painter with key info: flushes and
     // installs the painter unless the draw joins the current batch. Returns how many of the vertices may be
     // written now, at most Painter::MAX_VERTEX_PER_BUFFER; a larger draw writes them and calls again with
     // the rest, so it goes out in several batches.
-    int32_t prepareDraw(const PaintInfo& info, int32_t vertices, const std::shared_ptr<IPainter>& painter);
+    template <class SomePainter>
+    int32_t prepareDraw(const PaintInfo& info, int32_t vertices, const std::shared_ptr<SomePainter>& painter)
+    {
+        const int32_t now = std::min(vertices, Painter::MAX_VERTEX_PER_BUFFER);
+        if (!canBatch(info, now, painter.get()))
+        {
+            render();
+            changePainter(painter, info);
+        }
+        return now;
+    }
     void adjustRenderArea(const helpers::MinMax& area);
     void resetRenderArea();
     const helpers::MinMax& getRenderArea() const { return renderAreaUnion; }

@@ -95,20 +95,9 @@ void Painter::write(float value)
     ++counter;
 }
 
-void Painter::setVertexDataCounter(int32_t value)
-{
-    counter = std::clamp(value, 0, static_cast<int32_t>(buffer.size()));
-}
-
 int32_t Painter::vertexCount()
 {
     return static_cast<int32_t>(static_cast<double>(counter) / dataPerVertex);
-}
-
-bool Painter::canBatch(const PaintInfo& info, int32_t size)
-{
-    return textureID == info.texture && mipMapFilter == info.mipMapFilter && filter == info.textureFilter &&
-           size * dataPerVertex + counter <= MAX_VERTEX_PER_BUFFER * dataPerVertex;
 }
 
 namespace

@@ -2,9 +2,11 @@
 
 #include "com/gEngine/display/Blend.h"
 #include "com/gEngine/painters/IPainter.h"
+#include "com/gEngine/painters/PaintInfo.h"
 #include "kha/graphics4/ConstantLocation.h"
 #include "kha/graphics4/TextureUnit.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -78,14 +80,22 @@ public:
     void start() override {}
     void finish() override {}
     void render(bool clear = false, const helpers::MinMax* cropArea = nullptr) override;
-    bool canBatch(const PaintInfo& info, int32_t size) override;
+    // Final and inline, like the three vertex data accessors: a sprite asks them of its painter for every draw.
+    bool canBatch(const PaintInfo& info, int32_t size) final
+    {
+        return textureID == info.texture && mipMapFilter == info.mipMapFilter && filter == info.textureFilter &&
+               size * dataPerVertex + counter <= MAX_VERTEX_PER_BUFFER * dataPerVertex;
+    }
     int32_t vertexCount() override;
     bool releaseTexture() override { return true; }
     void adjustRenderArea(const helpers::MinMax&) override {}
-    std::span<float> getVertexBuffer() override { return buffer; }
-    int32_t getVertexDataCounter() override { return counter; }
+    std::span<float> getVertexBuffer() final { return buffer; }
+    int32_t getVertexDataCounter() final { return counter; }
     // Kept within 0 and the buffer's size.
-    void setVertexDataCounter(int32_t value) override;
+    void setVertexDataCounter(int32_t value) final
+    {
+        counter = std::clamp(value, 0, static_cast<int32_t>(buffer.size()));
+    }
 
     int32_t get_textureID() const override { return textureID; }
     void set_textureID(int32_t value) override { textureID = value; }
