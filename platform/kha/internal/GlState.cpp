@@ -117,7 +117,9 @@ void GlState::setSamplerParameters(int32_t unit, uint32_t sampler, const Sampler
     auto& held = mSamplerParameters[static_cast<size_t>(unit)];
     for (size_t k = 0; k < wanted.size(); ++k)
     {
-        const auto [name, value] = wanted[k];
+        // Named copies, not a structured binding, which a lambda may not capture in C++20.
+        const GLenum name = wanted[k].first;
+        const int32_t value = wanted[k].second;
         change(held[k], value, [&] { glSamplerParameteri(sampler, name, value); });
     }
 }
