@@ -11,12 +11,9 @@ namespace kha
 
 Framebuffer::Framebuffer(int32_t windowId) : mWindowId(windowId)
 {
-    if (!GpuDevice::i)
-    {
-        throw lang::Error("No graphics device: a framebuffer needs the window's GL context");
-    }
-    const int32_t width = GpuDevice::i->drawableWidth();
-    const int32_t height = GpuDevice::i->drawableHeight();
+    const GpuDevice& device = GpuDevice::current("a framebuffer needs the window's GL context");
+    const int32_t width = device.drawableWidth();
+    const int32_t height = device.drawableHeight();
     if (width <= 0 || height <= 0)
     {
         throw lang::Error(lang::cat("Cannot create a framebuffer of ", width, " by ", height,

@@ -99,6 +99,15 @@ GpuDevice::GpuDevice(SDL_Window* window, void* context, bool ownsWindow)
     }
 }
 
+GpuDevice& GpuDevice::current(const char* needs)
+{
+    if (!i)
+    {
+        throw lang::Error(std::string("No graphics device: ") + needs);
+    }
+    return *i;
+}
+
 std::shared_ptr<GpuDevice> GpuDevice::install(std::shared_ptr<GpuDevice> device)
 {
     const int version = epoxy_gl_version();

@@ -32,6 +32,8 @@ public:
     static std::shared_ptr<GpuDevice> createHeadless(int32_t width = 64, int32_t height = 64);
     // Destroys the device in i (tests start fresh). GL objects still alive afterwards are not freed twice.
     static void reset();
+    // The device in i; without one, raises "No graphics device: " followed by needs (what needs a context).
+    static GpuDevice& current(const char* needs);
 
     ~GpuDevice();
     GpuDevice(const GpuDevice&) = delete;

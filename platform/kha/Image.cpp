@@ -52,11 +52,7 @@ GlFormat glFormatOf(TextureFormat format)
 
 GpuDevice& device()
 {
-    if (!GpuDevice::i)
-    {
-        throw lang::Error("No graphics device: images need a GL context");
-    }
-    return *GpuDevice::i;
+    return GpuDevice::current("images need a GL context");
 }
 
 size_t pixelCount(int32_t width, int32_t height)

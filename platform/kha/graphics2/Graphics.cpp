@@ -64,11 +64,8 @@ Pipeline makePipeline(const VertexStructure& structure, const std::string& shade
 Resources& resources()
 {
     static Resources shared;
-    if (!GpuDevice::i)
-    {
-        throw lang::Error("No graphics device: drawing needs a GL context");
-    }
-    if (shared.context != GpuDevice::i->contextId())
+    const uint64_t context = GpuDevice::current("drawing needs a GL context").contextId();
+    if (shared.context != context)
     {
         shared = Resources{};
         shared.structure.add("vertexPosition", VertexData::Float3);
@@ -77,7 +74,7 @@ Resources& resources()
         shared.colored = makePipeline(shared.structure, "painter_colored", BlendingFactor::SourceAlpha);
         shared.image = makePipeline(shared.structure, "painter_image", BlendingFactor::BlendOne);
         shared.text = makePipeline(shared.structure, "painter_text", BlendingFactor::SourceAlpha);
-        shared.context = GpuDevice::i->contextId();
+        shared.context = context;
     }
     return shared;
 }

@@ -16,11 +16,7 @@ namespace kha::graphics4
 // The GL state of the context buffers are made and filled in.
 inline internal::GlState& bufferGlState()
 {
-    if (!GpuDevice::i)
-    {
-        throw lang::Error("No graphics device: buffers need a GL context");
-    }
-    return GpuDevice::i->glState();
+    return GpuDevice::current("buffers need a GL context").glState();
 }
 
 // The CPU copy that a buffer's lock hands out. A static buffer is filled once, so its copy is dropped

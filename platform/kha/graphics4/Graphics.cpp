@@ -21,11 +21,7 @@ namespace
 
 GpuDevice& device()
 {
-    if (!GpuDevice::i)
-    {
-        throw lang::Error("No graphics device: drawing needs a GL context");
-    }
-    return *GpuDevice::i;
+    return GpuDevice::current("drawing needs a GL context");
 }
 
 // Truncates toward zero; non-finite values give nothing (callers treat it as empty).

@@ -101,11 +101,7 @@ bool isSampler(GLenum type)
 
 internal::GlState& glState()
 {
-    if (!GpuDevice::i)
-    {
-        throw lang::Error("No graphics device: pipelines need a GL context");
-    }
-    return GpuDevice::i->glState();
+    return GpuDevice::current("pipelines need a GL context").glState();
 }
 
 std::string programLog(GLuint program)
