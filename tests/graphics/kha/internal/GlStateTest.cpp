@@ -24,6 +24,8 @@ using kit::kWhite;
 namespace
 {
 
+constexpr const char* kReuse = "the driver does not hand freed names out again: is force_gl_names_reuse set?";
+
 // Index buffers of the 8 by 4 target's left quad (vertices 0 to 3) or right quad (4 to 7).
 std::shared_ptr<IndexBuffer> quadIndices(bool right)
 {
@@ -71,7 +73,7 @@ TEST(GlState, ObjectsThatGetAFreedNameAreBoundAsNewOnes)
         const uint32_t name = left->buffer();
         left->delete_();
         auto right = quadIndices(true);
-        ASSERT_EQ(right->buffer(), name);
+        ASSERT_EQ(right->buffer(), name) << kReuse;
         clear(*target, Color::Black);
         drawer.coloredBuffers(*target, projection, vertices, right, 0, -1);
         EXPECT_EQ(probe(*target, 1, 1), kBlack);
@@ -84,7 +86,7 @@ TEST(GlState, ObjectsThatGetAFreedNameAreBoundAsNewOnes)
         const uint32_t name = red->textureForSampling();
         red->unload();
         auto blue = Image::fromBytes(kit::bytesOf({kBlue}), 1, 1);
-        ASSERT_EQ(blue->textureForSampling(), name);
+        ASSERT_EQ(blue->textureForSampling(), name) << kReuse;
         drawer.textured(*target, blue, projection, {0, 0, 8, 4});
         EXPECT_EQ(probe(*target, 3, 2), kBlue);
     }
@@ -114,7 +116,7 @@ TEST(GlState, AProgramGlFreedIsNeverTakenForTheCurrentOne)
     reused->vertexShader = deleted->vertexShader;
     reused->fragmentShader = deleted->fragmentShader;
     reused->compile();
-    ASSERT_EQ(reused->program(), name);
+    ASSERT_EQ(reused->program(), name) << kReuse;
     clear(*target, Color::Black);
     drawer.writeColoredQuad({0, 0, 4, 4}, {0, 0, 1, 1});
     drawer.drawWith(reused, *target, projectionFor(*target), drawer.mColoredVertices, drawer.mIndices);
