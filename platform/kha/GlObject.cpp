@@ -13,6 +13,7 @@ GlObject::GlObject(Kind kind, uint32_t name) : mKind(kind), mName(name)
 {
     if (mName != 0)
     {
+        mSerial = ++sLastSerial;
         ++sLive;
         ++sLiveByKind[static_cast<size_t>(mKind)];
     }
@@ -28,7 +29,8 @@ GlObject::~GlObject()
 }
 
 GlObject::GlObject(GlObject&& other) noexcept
-    : mKind(other.mKind), mName(std::exchange(other.mName, 0)), mContext(other.mContext)
+    : mKind(other.mKind), mName(std::exchange(other.mName, 0)), mSerial(std::exchange(other.mSerial, 0)),
+      mContext(other.mContext)
 {
 }
 
@@ -39,6 +41,7 @@ GlObject& GlObject::operator=(GlObject&& other) noexcept
         reset();
         mKind = other.mKind;
         mName = std::exchange(other.mName, 0);
+        mSerial = std::exchange(other.mSerial, 0);
         mContext = other.mContext;
     }
     return *this;
@@ -84,6 +87,7 @@ void GlObject::reset()
         return;
     }
     const GLuint name = std::exchange(mName, 0);
+    mSerial = 0;
     --sLive;
     --sLiveByKind[static_cast<size_t>(mKind)];
     if (!GpuDevice::isCurrentContext(mContext))

@@ -37,6 +37,8 @@ public:
     static GlObject make(Kind kind);
 
     uint32_t get() const { return mName; }
+    // A number no other GL object of the process gets, where GL hands a freed name out again; 0 without a name.
+    uint64_t serial() const { return mSerial; }
     // GL objects alive now, of every kind (tests check that a state change gives back what it made).
     static int64_t liveCount() { return sLive; }
     // Those of one kind.
@@ -45,11 +47,13 @@ public:
     void reset();
 
 private:
+    static inline uint64_t sLastSerial = 0;
     static inline int64_t sLive = 0;
     static inline int64_t sLiveByKind[static_cast<std::size_t>(Kind::Sampler) + 1] = {};
 
     Kind mKind = Kind::Texture;
     uint32_t mName = 0;
+    uint64_t mSerial = 0;
     uint64_t mContext = 0;
 };
 

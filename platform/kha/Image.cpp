@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace kha
 {
@@ -229,23 +230,17 @@ void Image::makeRenderTarget(DepthStencilFormat depthStencil, int32_t samples)
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTexture.get(), 0);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    const bool complete =
+        status == GL_FRAMEBUFFER_COMPLETE && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    state.bindFramebuffer(drawing);
+    if (!complete)
     {
-        state.bindFramebuffer(drawing);
         throw lang::Error(
             lang::cat("The graphics driver cannot render into a ", mWidth, " by ", mHeight, " target of this format"));
     }
-    // A new target starts transparent black, whatever memory it got. The canvas being drawn keeps its
-    // framebuffer and scissor.
-    const bool scissorOn = state.isEnabled(internal::Capability::ScissorTest);
-    state.setEnabled(internal::Capability::ScissorTest, false);
-    state.bindFramebuffer(mFramebuffer.get());
-    state.setClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | (depthFormat != GL_NONE ? GL_DEPTH_BUFFER_BIT : 0u) |
-            (hasStencil(depthFormat) ? GL_STENCIL_BUFFER_BIT : 0u));
-    mNeedsResolve = samples > 1;
-    state.setEnabled(internal::Capability::ScissorTest, scissorOn);
-    state.bindFramebuffer(drawing);
+    // Cleared through its canvas, whatever memory it got and whatever masks and clear values came before.
+    get_g4().clear(Color(Color::Transparent), depthFormat != GL_NONE ? std::optional(1.0f) : std::nullopt,
+                   hasStencil(depthFormat) ? std::optional(0) : std::nullopt);
 }
 
 graphics4::Graphics& Image::get_g4()
@@ -276,15 +271,15 @@ void Image::unload()
     mNeedsResolve = false;
 }
 
-void Image::bindForDrawing()
+uint32_t Image::framebufferForDrawing()
 {
     if (!mFramebuffer)
     {
         throw lang::Error(isLoaded() ? "Drawing into an image that is not a render target"
                                      : "Drawing into an unloaded image");
     }
-    device().glState().bindFramebuffer(mFramebuffer.get());
     mNeedsResolve = mSamples > 1;
+    return mFramebuffer.get();
 }
 
 void Image::resolve()
@@ -294,17 +289,15 @@ void Image::resolve()
         return;
     }
     mNeedsResolve = false;
-    // The blit obeys the scissor; the resolve copies everything. The canvas being drawn keeps its framebuffer
-    // and scissor.
+    // The blit obeys the scissor; the resolve copies everything.
     internal::GlState& state = device().glState();
-    const bool scissorOn = state.isEnabled(internal::Capability::ScissorTest);
-    const uint32_t drawing = state.drawFramebuffer();
-    state.setEnabled(internal::Capability::ScissorTest, false);
-    state.bindReadFramebuffer(mFramebuffer.get());
-    state.bindDrawFramebuffer(mResolveFramebuffer.get());
-    glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    state.bindFramebuffer(drawing);
-    state.setEnabled(internal::Capability::ScissorTest, scissorOn);
+    state.besideTheDraw(
+        [&]
+        {
+            state.bindReadFramebuffer(mFramebuffer.get());
+            state.bindDrawFramebuffer(mResolveFramebuffer.get());
+            glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        });
 }
 
 uint32_t Image::textureForSampling()

@@ -40,7 +40,8 @@ public:
     // A texture filled with transparent black.
     static std::shared_ptr<Image> create(int32_t width, int32_t height,
                                          graphics4::TextureFormat format = graphics4::TextureFormat::RGBA32);
-    // A render target, cleared to transparent black. The sample count is capped by the device's limit.
+    // A render target, cleared to transparent black, its depth to the far plane (1) and its stencil to 0. The sample
+    // count is capped by the device's limit.
     static std::shared_ptr<Image>
     createRenderTarget(int32_t width, int32_t height,
                        graphics4::TextureFormat format = graphics4::TextureFormat::RGBA32,
@@ -71,8 +72,9 @@ public:
 
     // The texture name to sample, after resolving pending multisampled drawing; 0 when unloaded.
     uint32_t textureForSampling();
-    // Binds the framebuffer to draw into and marks the texture as needing a resolve.
-    void bindForDrawing();
+    // The framebuffer that draws go into; the texture then needs a resolve. Raises an error for an image that is
+    // unloaded or no render target.
+    uint32_t framebufferForDrawing();
 
 private:
     Image(int32_t width, int32_t height, graphics4::TextureFormat format);

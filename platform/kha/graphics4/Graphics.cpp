@@ -49,6 +49,18 @@ GLint glAddressingOf(TextureAddressing addressing)
     return GL_CLAMP_TO_EDGE;
 }
 
+// Makes the location's program current for setting the constant. GL would refuse a deleted program and leave the
+// constant to whichever program is current.
+void useProgramOf(ConstantLocation location)
+{
+    internal::GlState& state = device().glState();
+    if (!state.hasProgram(location.program, location.programSerial))
+    {
+        throw lang::Error("A shader constant of a deleted pipeline was set");
+    }
+    state.useProgram(location.program);
+}
+
 GLint glMinificationOf(TextureFilter filter, MipMapFilter mipmap)
 {
     const bool linear = filter != TextureFilter::PointFilter;
@@ -88,16 +100,14 @@ int32_t Graphics::targetHeight() const
     return mImage != nullptr ? mImage->get_height() : device().drawableHeight();
 }
 
+uint32_t Graphics::targetFramebuffer() const
+{
+    return mImage != nullptr ? mImage->framebufferForDrawing() : 0;
+}
+
 void Graphics::begin()
 {
-    if (mImage != nullptr)
-    {
-        mImage->bindForDrawing();
-    }
-    else
-    {
-        device().glState().bindFramebuffer(0);
-    }
+    device().glState().bindFramebuffer(targetFramebuffer());
     sCurrent = this;
     device().glState().setViewport({0, 0, targetWidth(), targetHeight()});
     applyScissor();
@@ -108,28 +118,32 @@ void Graphics::end() {}
 void Graphics::clear(std::optional<Color> color, std::optional<float> depth, std::optional<int32_t> stencil)
 {
     internal::GlState& state = device().glState();
-    GLbitfield mask = 0;
-    if (color)
-    {
-        state.setColorMask(true);
-        state.setClearColor(color->get_R(), color->get_G(), color->get_B(), color->get_A());
-        mask |= GL_COLOR_BUFFER_BIT;
-    }
-    if (depth)
-    {
-        state.setDepthMask(true);
-        state.setClearDepth(static_cast<double>(*depth));
-        mask |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (stencil)
-    {
-        state.setStencilMask(0xFFu);
-        state.setClearStencil(*stencil);
-        mask |= GL_STENCIL_BUFFER_BIT;
-    }
-    state.setEnabled(internal::Capability::ScissorTest, false);
-    glClear(mask);
-    applyScissor();
+    const uint32_t framebuffer = targetFramebuffer();
+    state.besideTheDraw(
+        [&]
+        {
+            state.bindFramebuffer(framebuffer);
+            GLbitfield mask = 0;
+            if (color)
+            {
+                state.setColorMask(true);
+                state.setClearColor(color->get_R(), color->get_G(), color->get_B(), color->get_A());
+                mask |= GL_COLOR_BUFFER_BIT;
+            }
+            if (depth)
+            {
+                state.setDepthMask(true);
+                state.setClearDepth(static_cast<double>(*depth));
+                mask |= GL_DEPTH_BUFFER_BIT;
+            }
+            if (stencil)
+            {
+                state.setStencilMask(0xFFu);
+                state.setClearStencil(*stencil);
+                mask |= GL_STENCIL_BUFFER_BIT;
+            }
+            glClear(mask);
+        });
 }
 
 void Graphics::scissor(double x, double y, double width, double height)
@@ -195,7 +209,7 @@ void Graphics::setMatrix(ConstantLocation location, const math::FastMatrix4& mat
         return;
     }
     const auto columns = matrix.columnMajor();
-    device().glState().useProgram(location.program);
+    useProgramOf(location);
     glUniformMatrix4fv(location.location, 1, GL_FALSE, columns.data());
 }
 
@@ -203,7 +217,7 @@ void Graphics::setFloat(ConstantLocation location, float value)
 {
     if (location.location >= 0)
     {
-        device().glState().useProgram(location.program);
+        useProgramOf(location);
         glUniform1f(location.location, value);
     }
 }
@@ -212,7 +226,7 @@ void Graphics::setFloat4(ConstantLocation location, float x, float y, float z, f
 {
     if (location.location >= 0)
     {
-        device().glState().useProgram(location.program);
+        useProgramOf(location);
         glUniform4f(location.location, x, y, z, w);
     }
 }
@@ -221,7 +235,7 @@ void Graphics::setInt(ConstantLocation location, int32_t value)
 {
     if (location.location >= 0)
     {
-        device().glState().useProgram(location.program);
+        useProgramOf(location);
         glUniform1i(location.location, value);
     }
 }
@@ -286,7 +300,9 @@ void Graphics::drawIndexedVertices(int32_t start, int32_t count)
                                     mVertexBuffer->count(), " vertices"));
     }
     // 2D drawing on any canvas shares the GL state, so the draw restates everything it relies on (the state
-    // leaves out what GL holds already).
+    // leaves out what GL holds already), its canvas too: another canvas may have begun since, or this target
+    // been unloaded.
+    begin();
     mPipeline->apply();
     for (size_t unit = 0; unit < mBoundUnits.size(); ++unit)
     {
@@ -298,7 +314,7 @@ void Graphics::drawIndexedVertices(int32_t start, int32_t count)
     }
     internal::GlState& state = device().glState();
     state.bindVertexArray(mVertexBuffer->vertexArray());
-    state.bindElementBuffer(mIndexBuffer->buffer());
+    state.bindElementBuffer(mIndexBuffer->glBuffer());
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(start) * sizeof(uint32_t)));
 }

@@ -31,6 +31,9 @@ class VertexBuffer;
 // Scissor rectangles are in the canvas's picture coordinates (y down from the top): used as given on a
 // render target, flipped on the window. The scissor belongs to this object and holds until disableScissor;
 // begin applies it. clear ignores the scissor.
+//
+// Draws and clears go into this canvas whichever canvas began last; a clear leaves the canvas being drawn its
+// framebuffer and scissor. On a render target that is unloaded, begin, draws and clears raise an error.
 class Graphics
 {
 public:
@@ -40,7 +43,8 @@ public:
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 
-    // Makes the canvas the target of the draws that follow. Extra render targets are not supported.
+    // Makes the canvas the one drawn into: its framebuffer, viewport and scissor. Extra render targets are not
+    // supported.
     void begin();
     void end();
 
@@ -88,6 +92,8 @@ public:
     void applyScissor() const;
 
 private:
+    uint32_t targetFramebuffer() const;
+
     static Graphics* sCurrent; // the canvas that began last
 
     Image* mImage;

@@ -32,6 +32,7 @@ public:
     // The largest index of the last upload (draws check it against the vertex count).
     uint32_t maxIndex() const { return mMaxIndex; }
     uint32_t buffer() const { return mBuffer.get(); }
+    const GlObject& glBuffer() const { return mBuffer; }
 
 private:
     int32_t mIndexCount;

@@ -154,6 +154,7 @@ void PipelineState::compile()
     }
 
     mTextureUnits.clear();
+    glState().addProgram(program);
     glState().useProgram(program.get());
     GLint uniforms = 0;
     glGetProgramiv(program.get(), GL_ACTIVE_UNIFORMS, &uniforms);
@@ -179,7 +180,7 @@ ConstantLocation PipelineState::getConstantLocation(const std::string& name) con
     {
         return {};
     }
-    return {glGetUniformLocation(mProgram.get(), name.c_str()), mProgram.get()};
+    return {glGetUniformLocation(mProgram.get(), name.c_str()), mProgram.get(), mProgram.serial()};
 }
 
 TextureUnit PipelineState::getTextureUnit(const std::string& name) const

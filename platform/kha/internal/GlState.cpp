@@ -49,6 +49,13 @@ void unbind(std::optional<uint32_t>& binding, uint32_t name)
 
 } // namespace
 
+void GlState::forget()
+{
+    std::unordered_map<uint32_t, uint64_t> programs = std::move(mPrograms);
+    *this = GlState{};
+    mPrograms = std::move(programs);
+}
+
 void GlState::forgetObject(GlObject::Kind kind, uint32_t name)
 {
     switch (kind)
@@ -61,7 +68,6 @@ void GlState::forgetObject(GlObject::Kind kind, uint32_t name)
         break;
     case GlObject::Kind::Buffer:
         unbind(mArrayBuffer, name);
-        std::erase_if(mElementBuffers, [&](const auto& held) { return held.second == name; });
         break;
     case GlObject::Kind::VertexArray:
         unbind(mVertexArray, name);
@@ -71,16 +77,30 @@ void GlState::forgetObject(GlObject::Kind kind, uint32_t name)
         unbind(mDrawFramebuffer, name);
         unbind(mReadFramebuffer, name);
         break;
-    case GlObject::Kind::Renderbuffer:
     case GlObject::Kind::Program:
+        mPrograms.erase(name);
+        break;
+    case GlObject::Kind::Renderbuffer:
     case GlObject::Kind::Shader:
     case GlObject::Kind::Sampler:
         break;
     }
 }
 
+void GlState::addProgram(const GlObject& program)
+{
+    mPrograms[program.get()] = program.serial();
+}
+
+bool GlState::hasProgram(uint32_t program, uint64_t serial) const
+{
+    const auto found = mPrograms.find(program);
+    return found != mPrograms.end() && found->second == serial;
+}
+
 void GlState::useProgram(uint32_t program)
 {
+    assert(mPrograms.contains(program));
     change(mProgram, program, [&] { glUseProgram(program); });
 }
 
@@ -216,18 +236,18 @@ void GlState::bindVertexArray(uint32_t vertexArray)
     change(mVertexArray, vertexArray, [&] { glBindVertexArray(vertexArray); });
 }
 
-void GlState::bindElementBuffer(uint32_t buffer)
+void GlState::bindElementBuffer(const GlObject& buffer)
 {
     if (!mVertexArray)
     {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.get());
         return;
     }
-    const auto held = mElementBuffers.find(*mVertexArray);
-    if (held == mElementBuffers.end() || held->second != buffer)
+    const auto [held, added] = mElementBuffers.try_emplace(*mVertexArray, buffer.serial());
+    if (added || held->second != buffer.serial())
     {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
-        mElementBuffers[*mVertexArray] = buffer;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.get());
+        held->second = buffer.serial();
     }
 }
 

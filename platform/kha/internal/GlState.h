@@ -56,19 +56,28 @@ struct PixelRect
 // forget) is unknown, and the first call that wants it reaches GL.
 //
 // GL changes some states by itself: deleting an object unbinds it everywhere in its context (a vertex array that
-// is not bound keeps the deleted buffer), and its name may come back for a new object. GlObject reports each deletion (forgetObject), so that binding the new object is
-// never taken for a binding of the old one. Program deletion is the exception: a current program stays current
-// until another replaces it, and keeps its name meanwhile.
+// is not bound keeps the deleted buffer), and its name may come back for a new object. GlObject reports each
+// deletion (forgetObject), so that binding the new object is never taken for a binding of the old one; the element
+// buffers that vertex arrays hold are recorded by the buffer's serial, which never comes back, so a deletion
+// costs the same whatever the record holds.
+//
+// Programs are the exception: a current program stays current until another replaces it and keeps its name
+// meanwhile, and GL refuses to make a freed one current. The record knows the programs that exist, each with its
+// serial, so that a name kept past its program is told apart from the program that got the name back.
 class GlState
 {
 public:
     static constexpr int32_t kMaxTextureUnits = 32;
 
-    // After GL calls made outside this layer: every state is unknown again.
-    void forget() { *this = GlState{}; }
+    // After GL calls made outside this layer: every state is unknown again. The programs that exist stay known.
+    void forget();
     // GL unbinds a deleted object from every binding point of the context.
     void forgetObject(GlObject::Kind kind, uint32_t name);
 
+    void addProgram(const GlObject& program);
+    // Whether the program of that name and serial exists.
+    bool hasProgram(uint32_t program, uint64_t serial) const;
+    // The program must exist: GL would refuse it and keep the one it has.
     void useProgram(uint32_t program);
     // Leaves unit the active texture unit when it binds.
     void bindTexture(int32_t unit, uint32_t texture);
@@ -94,7 +103,7 @@ public:
 
     // Each vertex array holds its own element buffer binding.
     void bindVertexArray(uint32_t vertexArray);
-    void bindElementBuffer(uint32_t buffer);
+    void bindElementBuffer(const GlObject& buffer);
     void bindArrayBuffer(uint32_t buffer);
 
     // Binds both the draw and the read framebuffer.
@@ -104,6 +113,18 @@ public:
     // As held, or asked of GL when unknown.
     uint32_t drawFramebuffer();
 
+    // Runs work, which binds framebuffers of its own and must not be clipped (a clear, a copy), with the scissor
+    // test off, then gives the canvas being drawn its framebuffer and scissor test back.
+    template <typename Work> void besideTheDraw(Work work)
+    {
+        const uint32_t drawing = drawFramebuffer();
+        const bool scissorOn = isEnabled(Capability::ScissorTest);
+        setEnabled(Capability::ScissorTest, false);
+        work();
+        bindFramebuffer(drawing);
+        setEnabled(Capability::ScissorTest, scissorOn);
+    }
+
 private:
     void activateUnit(int32_t unit);
 
@@ -112,10 +133,10 @@ private:
     std::array<std::optional<uint32_t>, kMaxTextureUnits> mTextures;
     // Each unit's wrap s, wrap t, minification and magnification: each parameter is set on its own.
     std::array<std::array<std::optional<int32_t>, 4>, kMaxTextureUnits> mSamplerParameters;
-    std::array<std::optional<bool>, 4> mEnabled; // by Capability
-    std::optional<std::array<uint32_t, 4>> mBlendFunction;  // colour and alpha factors
+    std::array<std::optional<bool>, 4> mEnabled;           // by Capability
+    std::optional<std::array<uint32_t, 4>> mBlendFunction; // colour and alpha factors
     std::optional<std::array<uint32_t, 2>> mBlendEquation; // colour and alpha operations
-    std::optional<std::array<uint32_t, 2>> mCulling; // front face, culled face
+    std::optional<std::array<uint32_t, 2>> mCulling;       // front face, culled face
     std::optional<uint32_t> mDepthFunc;
     std::optional<bool> mDepthMask;
     std::optional<bool> mColorMask;
@@ -126,10 +147,11 @@ private:
     std::optional<PixelRect> mViewport;
     std::optional<PixelRect> mScissor;
     std::optional<uint32_t> mVertexArray;
-    std::unordered_map<uint32_t, uint32_t> mElementBuffers; // by vertex array
+    std::unordered_map<uint32_t, uint64_t> mElementBuffers; // the buffer's serial, by vertex array
     std::optional<uint32_t> mArrayBuffer;
     std::optional<uint32_t> mDrawFramebuffer;
     std::optional<uint32_t> mReadFramebuffer;
+    std::unordered_map<uint32_t, uint64_t> mPrograms; // the serial of each program that exists, by name
 };
 
 } // namespace kha::internal

@@ -177,25 +177,37 @@ public:
     void colored(kha::Canvas& canvas, const FastMatrix4& projection, Quad q, std::array<float, 4> rgba,
                  const Blend& blend = {}, std::array<float, 4> colorMul = {1, 1, 1, 1})
     {
+        writeColoredQuad(q, rgba);
+        coloredBuffers(canvas, projection, mColoredVertices, mIndices, 0, -1, blend, colorMul);
+    }
+
+    // The quad's corners, top-left, top-right, bottom-left, bottom-right, at clip depth z in the coloured vertices.
+    void writeColoredQuad(Quad q, std::array<float, 4> rgba, float z = 0)
+    {
         auto locked = mColoredVertices->lock();
         const float corners[4][2] = {
             {q.x, q.y}, {q.x + q.width, q.y}, {q.x, q.y + q.height}, {q.x + q.width, q.y + q.height}};
         for (size_t k = 0; k < 4; ++k)
         {
-            const float vertex[7] = {corners[k][0], corners[k][1], 0, rgba[0], rgba[1], rgba[2], rgba[3]};
+            const float vertex[7] = {corners[k][0], corners[k][1], z, rgba[0], rgba[1], rgba[2], rgba[3]};
             std::copy(std::begin(vertex), std::end(vertex), locked.begin() + static_cast<std::ptrdiff_t>(k * 7));
         }
         mColoredVertices->unlock();
-        coloredBuffers(canvas, projection, mColoredVertices, mIndices, 0, -1, blend, colorMul);
     }
 
-    // One draw of coloured vertices in the order of a painter: buffers, pipeline, constants, draw.
     void coloredBuffers(kha::Canvas& canvas, const FastMatrix4& projection,
                         const std::shared_ptr<VertexBuffer>& vertices, const std::shared_ptr<IndexBuffer>& indices,
                         int32_t start, int32_t count, const Blend& blend = {},
                         std::array<float, 4> colorMul = {1, 1, 1, 1})
     {
-        auto p = pipeline(false, blend);
+        drawWith(pipeline(false, blend), canvas, projection, vertices, indices, start, count, colorMul);
+    }
+
+    // One draw of coloured vertices in the order of a painter: buffers, pipeline, constants, draw.
+    void drawWith(const std::shared_ptr<PipelineState>& p, kha::Canvas& canvas, const FastMatrix4& projection,
+                  const std::shared_ptr<VertexBuffer>& vertices, const std::shared_ptr<IndexBuffer>& indices,
+                  int32_t start = 0, int32_t count = -1, std::array<float, 4> colorMul = {1, 1, 1, 1})
+    {
         Graphics& g = canvas.get_g4();
         g.begin();
         g.setIndexBuffer(indices);

@@ -13,12 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 using kha::CompressedFormat;
 using kha::Image;
+using kha::graphics4::CompareMode;
 using kha::graphics4::DepthStencilFormat;
 using kha::graphics4::TextureFormat;
 using kit::Rgba;
@@ -33,6 +35,28 @@ Rgba sampledCentre(const std::shared_ptr<Image>& image)
     auto target = Image::createRenderTarget(8, 8);
     drawer.textured(*target, image, fixture::projectionFor(*target), {0, 0, 8, 8});
     return fixture::probe(*target, 4, 4);
+}
+
+// The depth and stencil values at (x, y) of a target that has both, read straight from GL.
+std::pair<float, int> depthAndStencilAt(Image& target, int x, int y)
+{
+    target.get_g4().begin();
+    float depth = -1;
+    uint8_t stencil = 0xAA;
+    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    glReadPixels(x, y, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &stencil);
+    target.get_g4().end();
+    return {depth, stencil};
+}
+
+// A quad of one colour over the whole 4 by 4 target at clip depth z (window depth (z + 1) / 2), tested LESS
+// against the depth buffer without writing it.
+void drawAtDepth(fixture::Drawer& drawer, Image& target, float z, std::array<float, 4> rgba)
+{
+    drawer.writeColoredQuad({0, 0, 4, 4}, rgba, z);
+    auto pipeline = drawer.pipeline(false);
+    pipeline->depthMode = CompareMode::Less;
+    drawer.drawWith(pipeline, target, fixture::projectionFor(target), drawer.mColoredVertices, drawer.mIndices);
 }
 
 } // namespace
@@ -128,6 +152,41 @@ TEST(Image, RenderTargetsStartTransparentAndUnloadOnce)
     EXPECT_FALSE(target->isLoaded());
     EXPECT_THROW(target->readPixels(), lang::Error);
     EXPECT_THROW(target->get_g4().begin(), lang::Error);
+}
+
+// A new target with depth and stencil starts transparent black, at the far plane and with stencil 0, whatever masks,
+// clear values and pipelines came before. What it set for that is what the layer holds afterwards: a pipeline that
+// does not write depth leaves it, and a clear gets the values it asks for.
+TEST(Image, NewRenderTargetsStartClearedAtTheFarPlaneWhateverCameBefore)
+{
+    fixture::Drawer drawer;
+    auto other = Image::createRenderTarget(4, 4, TextureFormat::RGBA32, DepthStencilFormat::Depth24Stencil8);
+    const auto clearOther = [&]
+    {
+        other->get_g4().begin();
+        other->get_g4().clear(kha::Color::Red, 0.0f, 5);
+        other->get_g4().end();
+    };
+    const std::pair<const char*, std::function<void()>> before[] = {
+        {"an ordinary draw, whose pipeline leaves depth writes off",
+         [&] {
+             drawer.colored(*other, fixture::projectionFor(*other), {0, 0, 4, 4}, {1, 1, 1, 1});
+         }},
+        {"a clear of another target to depth 0 and stencil 5", clearOther},
+    };
+    for (const auto& [name, action] : before)
+    {
+        SCOPED_TRACE(name);
+        action();
+        auto target = Image::createRenderTarget(4, 4, TextureFormat::RGBA32, DepthStencilFormat::Depth24Stencil8);
+        EXPECT_EQ(fixture::probe(*target, 2, 2), (Rgba{0, 0, 0, 0}));
+        EXPECT_EQ(depthAndStencilAt(*target, 2, 2), (std::pair{1.0f, 0}));
+        drawAtDepth(drawer, *target, 0.0f, {1, 0, 0, 1});
+        drawAtDepth(drawer, *target, 0.5f, {0, 0, 1, 1});
+        EXPECT_EQ(fixture::probe(*target, 2, 2), kit::kBlue) << "the nearer quad wrote no depth";
+        clearOther();
+        EXPECT_EQ(depthAndStencilAt(*other, 1, 1), (std::pair{0.0f, 5}));
+    }
 }
 
 // A read returns everything drawn before it. Mesa's threaded software rasteriser lets a read wait for queued

@@ -23,6 +23,7 @@ using kha::Color;
 using kha::Image;
 using kit::kBlack;
 using kit::kBlue;
+using kit::kGreen;
 using kit::kRed;
 using kit::kWhite;
 using kit::Rgba;
@@ -388,7 +389,8 @@ TEST(Graphics4, DrawsGetTheirStateAndSetNoneThatGlHolds)
         drawer.textured(*target, made, projectionFor(*target), {0, 0, 8, 8});
         target->get_g4().disableScissor();
         clear(window, Color::Black);
-        drawer.textured(window, target, projectionFor(window), {0, 0, 64, 64}, window.get_g4().renderTargetsInvertedY());
+        drawer.textured(window, target, projectionFor(window), {0, 0, 64, 64},
+                        window.get_g4().renderTargetsInvertedY());
         EXPECT_EQ(probe(*target, 0, 0), kRed);
         EXPECT_EQ(probe(*target, 0, 3), kBlue);
         EXPECT_EQ(probe(*target, 6, 6), kBlue);
@@ -420,4 +422,56 @@ TEST(Graphics4, AfterForgettingItsStateTheLayerSetsItAllAgain)
     drawer.textured(*target, texture, projectionFor(*target), {0, 0, 4, 4});
     EXPECT_EQ(probe(*target, 0, 0), kBlue);
     EXPECT_EQ(probe(*target, 3, 3), kBlue);
+}
+
+// Each draw and each clear lands in the canvas it was made on, whichever canvas began last, and the canvas being
+// drawn keeps its framebuffer, viewport and scissor. A target unloaded while its batch is open raises the error
+// that begin raises for it, and nothing is drawn.
+TEST(Graphics4, DrawsAndClearsLandInTheirOwnCanvasOnly)
+{
+    kit::headlessGpuWithShaders();
+    auto a = Image::createRenderTarget(8, 8);
+    auto b = Image::createRenderTarget(4, 4);
+    auto& onA = a->get_g2();
+    onA.set_color(Color::White);
+    {
+        SCOPED_TRACE("another canvas cleared during a batch with a scissor");
+        onA.begin(true, Color::Black);
+        onA.scissor(0, 0, 4, 4);
+        b->get_g4().clear(Color::Red);
+        onA.fillRect(0, 0, 8, 8);
+        onA.disableScissor();
+        onA.end();
+        EXPECT_EQ(probe(*b, 0, 0), kRed);
+        EXPECT_EQ(probe(*b, 3, 3), kRed);
+        EXPECT_EQ(probe(*a, 1, 1), kWhite);
+        EXPECT_EQ(probe(*a, 6, 6), kBlack) << "the batch kept its scissor";
+    }
+    {
+        SCOPED_TRACE("a draw while another canvas's batch is open");
+        onA.begin(true, Color::Black);
+        b->get_g2().begin(true, Color::Green);
+        onA.fillRect(0, 0, 8, 8);
+        onA.end();
+        b->get_g2().end();
+        EXPECT_EQ(probe(*a, 7, 7), kWhite) << "over the whole of its own viewport";
+        EXPECT_EQ(probe(*b, 1, 1), kGreen);
+    }
+    {
+        SCOPED_TRACE("a target unloaded during its batch");
+        kha::Framebuffer window(0);
+        clear(window, Color::Blue);
+        auto unloaded = Image::createRenderTarget(8, 8);
+        auto& onUnloaded = unloaded->get_g2();
+        onUnloaded.begin(true, Color::Black);
+        unloaded->unload();
+        onUnloaded.set_color(Color::White);
+        EXPECT_EQ(kit::errorOf([&] { onUnloaded.fillRect(0, 0, 8, 8); }), "Drawing into an unloaded image");
+        EXPECT_EQ(kit::errorOf([&] { unloaded->get_g4().clear(Color::Red); }), "Drawing into an unloaded image");
+        onUnloaded.end();
+        for (const auto& [x, y] : {std::pair{1, 1}, {1, 60}, {60, 60}})
+        {
+            EXPECT_EQ(windowPixel(x, y), kBlue) << "at " << x << ", " << y;
+        }
+    }
 }
