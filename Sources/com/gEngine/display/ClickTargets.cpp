@@ -1,0 +1,91 @@
+#include "com/gEngine/display/ClickTargets.h"
+
+#include <utility>
+
+namespace com::gEngine::display
+{
+
+ClickTargets::Frame::Frame(ClickTargets* targets_) : targets(targets_)
+{
+    if (targets && targets->depth++ == 0)
+    {
+        ++targets->frames;
+        targets->entries.clear();
+    }
+}
+
+ClickTargets::Frame::~Frame()
+{
+    if (targets)
+    {
+        --targets->depth;
+    }
+}
+
+void ClickTargets::add(const IDraw& object, ClickTarget& target, const HitArea& area)
+{
+    if (depth > 0)
+    {
+        entries.push_back({object.weak_from_this(), &target, area});
+    }
+}
+
+void ClickTargets::dispatch(float x, float y)
+{
+    pending.push_back({x, y});
+    if (dispatching)
+    {
+        return;
+    }
+    dispatching = true;
+    // Also when a callback throws: the releases after it are dropped with it, and the next one is dispatched as usual.
+    struct Done
+    {
+        ClickTargets& targets;
+        ~Done()
+        {
+            targets.pending.clear();
+            targets.dispatching = false;
+        }
+    } done{*this};
+    // A callback may send releases of its own, which land at the end.
+    for (std::size_t k = 0; k < pending.size(); ++k)
+    {
+        clickAt(pending[k]);
+    }
+}
+
+void ClickTargets::clickAt(Point point)
+{
+    // The frame's record is taken out while its callbacks run, so that a frame they draw starts a record of its own;
+    // it comes back unless they drew one.
+    struct Shown
+    {
+        ClickTargets& targets;
+        std::vector<Entry> entries = std::exchange(targets.entries, {});
+        const uint64_t frame = targets.frames;
+        ~Shown()
+        {
+            if (targets.frames == frame)
+            {
+                targets.entries = std::move(entries);
+            }
+        }
+    } shown{*this};
+    const uint64_t release = ++releases;
+    for (const Entry& entry : shown.entries)
+    {
+        if (!entry.area.contains(point.x, point.y))
+        {
+            continue;
+        }
+        const std::shared_ptr<const IDraw> held = entry.object.lock();
+        if (held && entry.target->clickedByRelease != release)
+        {
+            entry.target->clickedByRelease = release;
+            entry.target->click();
+        }
+    }
+}
+
+} // namespace com::gEngine::display
