@@ -17,11 +17,6 @@ public:
     // record holds the target for the call.
     virtual void click() = 0;
 
-protected:
-    ClickTarget() = default;
-    ClickTarget(const ClickTarget&) = default;
-    ClickTarget& operator=(const ClickTarget&) = default;
-
 private:
     friend class ClickTargets;
     // The release that clicked the target last, 0 before any: each release clicks a target once, however many of its

@@ -514,7 +514,8 @@ TEST_F(Buttons, ACallbackMovedOutOfItsButtonLeavesItEmpty)
     }
 }
 
-// A callback that throws keeps what it changed in itself, and the next release calls it as usual.
+// A callback that throws keeps what it changed in itself, and the next release calls it as usual, also before another
+// frame is drawn: the frame's record stays.
 TEST_F(Buttons, ACallbackThatThrowsKeepsWhatItChangedInItself)
 {
     startWindow(1280, 720);
@@ -531,12 +532,33 @@ TEST_F(Buttons, ACallbackThatThrowsKeepsWhatItChangedInItself)
     renderStage();
     EXPECT_THROW(releaseAt(120, 120), std::runtime_error);
     EXPECT_EQ(1, seen);
-    for (int32_t click = 2; click <= 3; ++click)
+    EXPECT_NO_THROW(releaseAt(120, 120));
+    EXPECT_EQ(2, seen) << "against the same frame";
+    frame();
+    EXPECT_NO_THROW(releaseAt(120, 120));
+    EXPECT_EQ(3, seen);
+}
+
+// A release that a callback sends waits for the callbacks of the release that runs it, then clicks what the frame
+// showed, in drawing order, as every release does.
+TEST_F(Buttons, AReleaseSentByACallbackIsDispatchedAfterTheOneRunning)
+{
+    load("ui", stackedButtonsMovie(2));
+    clip = show("ui");
+    const auto buttons = buttonsOf(*clip);
+    std::string calls;
+    buttons.at(0)->onMouseClick = [&](Button&)
     {
-        frame();
-        EXPECT_NO_THROW(releaseAt(120, 120));
-        EXPECT_EQ(click, seen);
-    }
+        calls += "lower ";
+        if (calls.size() == 6)
+        {
+            releaseAt(120, 120);
+        }
+    };
+    buttons.at(1)->onMouseClick = [&](Button&) { calls += "upper "; };
+    renderStage();
+    releaseAt(120, 120);
+    EXPECT_EQ("lower upper lower upper ", calls);
 }
 
 TEST_F(Buttons, ClickCallbackRunsOncePerReleaseInside)
