@@ -4,6 +4,7 @@
 #include "com/gEngine/GEngine.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace extraSwf::display
 {
@@ -42,7 +43,8 @@ template <class Record> bool Button::mouseInside(const FastMatrix4& transform, R
     const auto mx = input ? static_cast<float>(input->getMouseX()) : 0.0f;
     const auto my = input ? static_cast<float>(input->getMouseY()) : 0.0f;
     bool inside = false;
-    const FastMatrix4 drawn = drawnMatrix(transform);
+    const std::optional<FastMatrix4> moved = movedMatrix(transform);
+    const FastMatrix4& drawn = moved ? *moved : transform;
     const size_t pairs = std::min(hitShapes.size(), transforms.size());
     for (size_t k = 0; k < pairs; ++k)
     {
@@ -95,14 +97,14 @@ bool Button::mouseInside(const FastMatrix4& transform) const
     return mouseInside(transform, [](const HitArea&) {});
 }
 
-FastMatrix4 Button::drawnMatrix(const FastMatrix4& transform) const
+std::optional<FastMatrix4> Button::movedMatrix(const FastMatrix4& transform) const
 {
     // A button keeps its own placement at the defaults unless code moves it, as every button its clip makes does:
     // its items are then placed in the parent's transform itself.
     if (x == 0 && y == 0 && scaleX == 1 && scaleY == 1 && cosAngle == 1 && sinAngle == 0 && offsetX == 0 &&
         offsetY == 0)
     {
-        return transform;
+        return std::nullopt;
     }
     return clipMatrix(transform).multmat(FastMatrix4::translation(offsetX, offsetY, 0));
 }

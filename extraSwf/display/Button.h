@@ -9,6 +9,7 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace extraSwf::display
@@ -60,8 +61,9 @@ private:
     void showFrame(int32_t frame);
     // Whether the mouse is inside a hit area as the button draws under transform; each area also goes to record.
     template <class Record> bool mouseInside(const kha::math::FastMatrix4& transform, Record record) const;
-    // The matrix the button places its frame's items in under transform, before their own placements.
-    kha::math::FastMatrix4 drawnMatrix(const kha::math::FastMatrix4& transform) const;
+    // The matrix the button places its frame's items in under transform, before their own placements, when code has
+    // moved the button; none when that is transform itself.
+    std::optional<kha::math::FastMatrix4> movedMatrix(const kha::math::FastMatrix4& transform) const;
 };
 
 } // namespace extraSwf::display

@@ -10,24 +10,41 @@ ClickTargets::Frame::Frame(ClickTargets* targets_) : targets(targets_)
     if (targets && targets->depth++ == 0)
     {
         ++targets->frames;
-        targets->entries.clear();
+        targets->recorded = 0;
     }
 }
 
 ClickTargets::Frame::~Frame()
 {
-    if (targets)
+    if (targets && --targets->depth == 0)
     {
-        --targets->depth;
+        auto& entries = targets->entries;
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(targets->recorded), entries.end());
     }
 }
 
 void ClickTargets::add(const IDraw& object, ClickTarget& target, const HitArea& area)
 {
-    if (depth > 0)
+    if (depth == 0)
+    {
+        return;
+    }
+    if (recorded == entries.size())
     {
         entries.push_back({object.weak_from_this(), &target, area});
     }
+    else
+    {
+        // A frame mostly records what the last one did, in the same order: the link to a target still there is kept.
+        Entry& entry = entries[recorded];
+        if (entry.target != &target || entry.object.expired())
+        {
+            entry.object = object.weak_from_this();
+            entry.target = &target;
+        }
+        entry.area = area;
+    }
+    ++recorded;
 }
 
 void ClickTargets::dispatch(float x, float y)

@@ -61,7 +61,9 @@ private:
 
     void clickAt(Point point);
 
+    // The record, and while a frame is drawn the entries it has recorded so far; the rest are the last frame's.
     std::vector<Entry> entries;
+    std::size_t recorded = 0;
     // The frames nested in the one being drawn, 0 between frames; the frames begun so far.
     int32_t depth = 0;
     uint64_t frames = 0;

@@ -13,20 +13,8 @@ std::optional<HitArea> HitArea::of(const kha::math::FastMatrix4& drawn, int32_t 
     {
         return std::nullopt;
     }
-    const kha::math::FastMatrix4 inverse = drawn.inverse();
-    HitArea area;
-    const float xRow[4] = {inverse._00, inverse._10, inverse._20, inverse._30};
-    const float yRow[4] = {inverse._01, inverse._11, inverse._21, inverse._31};
-    for (int k = 0; k < 4; ++k)
-    {
-        area.xRow[k] = xRow[k];
-        area.yRow[k] = yRow[k];
-    }
-    area.left = left;
-    area.top = top;
-    area.right = right;
-    area.bottom = bottom;
-    return area;
+    const kha::math::FastMatrix4 m = drawn.inverse();
+    return HitArea({m._00, m._10, m._20, m._30}, {m._01, m._11, m._21, m._31}, left, top, right, bottom);
 }
 
 bool HitArea::contains(float x, float y) const

@@ -2,6 +2,7 @@
 
 #include "kha/math/FastMatrix4.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -23,16 +24,20 @@ public:
     bool contains(float x, float y) const;
 
 private:
-    HitArea() = default;
+    HitArea(const std::array<float, 4>& xRow_, const std::array<float, 4>& yRow_, int32_t left_, int32_t top_,
+            int32_t right_, int32_t bottom_)
+        : xRow(xRow_), yRow(yRow_), left(left_), top(top_), right(right_), bottom(bottom_)
+    {
+    }
 
     // The rows of the inverse that give the point's own x and y: (x, y, 0, 1) times them, term by term, as
     // FastMatrix4::multvec sums.
-    float xRow[4] = {};
-    float yRow[4] = {};
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
+    std::array<float, 4> xRow;
+    std::array<float, 4> yRow;
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
 };
 
 } // namespace com::gEngine::display

@@ -274,7 +274,7 @@ public:
     }
 };
 
-// A movie shown by the first state of the simulation, on a hand clock at a refresh of 120 Hz or more. Input arrives
+// A movie shown by the first state of the simulation, on a hand clock at the refresh rate given. Input arrives
 // through the platform's devices, and each pass runs the due ticks and the render, as the loop does.
 class ButtonsInTheLoop : public Buttons, protected kit::HandLoop
 {
