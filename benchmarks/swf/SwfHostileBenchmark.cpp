@@ -15,8 +15,8 @@
 //
 // The click movies are played as the clip movies are, with the mouse over 2,000 or 10,000 buttons that the main
 // timeline places over one another, each with a click callback that changes nothing: after 10 frames, the
-// milliseconds of a frame without a release, then of one in which the mouse is released over them all and every
-// callback runs, each averaged over 10 frames.
+// milliseconds of a frame without a release, then of a release over them all, which runs every callback, and a frame,
+// each averaged over 10 frames.
 //
 // Usage: bench_swf_hostile [part of a name]   (only the movies whose name holds it)
 //        bench_swf_hostile --write <folder>     (writes the movies there as seeds for the fuzzer, all but the larger
@@ -958,8 +958,12 @@ Clicked loadAndClick(const Bytes& file)
         double ms = 0;
         for (int32_t frame = 0; frame < kFrames; ++frame)
         {
-            Input::i->mMouseReleased = released;
             const auto start = std::chrono::steady_clock::now();
+            if (released)
+            {
+                // As the platform reports it between frames: the release clicks what the last frame showed.
+                Input::i->onMouseUp(0, 200, 120);
+            }
             playFrame(framebuffer);
             ms += millisecondsFrom(start, std::chrono::steady_clock::now());
             // As the simulation ends a drawn frame.

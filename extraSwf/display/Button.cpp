@@ -1,13 +1,15 @@
 #include "extraSwf/display/Button.h"
 
 #include "com/framework/utils/Input.h"
+#include "com/gEngine/GEngine.h"
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 
 namespace extraSwf::display
 {
 
+using com::gEngine::display::HitArea;
 using kha::math::FastMatrix4;
 
 Button::Button(const std::string& swfName, int32_t id) : Sprite(swfName, id)
@@ -35,43 +37,53 @@ void Button::showFrame(int32_t frame)
     timeline.frameJump = true;
 }
 
+template <class Record> bool Button::mouseInside(const FastMatrix4& transform, Record record) const
+{
+    const auto& input = com::framework::utils::Input::i;
+    const auto mx = input ? static_cast<float>(input->getMouseX()) : 0.0f;
+    const auto my = input ? static_cast<float>(input->getMouseY()) : 0.0f;
+    bool inside = false;
+    const std::optional<FastMatrix4> moved = movedMatrix(transform);
+    const FastMatrix4& drawn = moved ? *moved : transform;
+    const size_t pairs = std::min(hitShapes.size(), transforms.size());
+    for (size_t k = 0; k < pairs; ++k)
+    {
+        if (!hitShapes[k])
+        {
+            continue;
+        }
+        const auto& rect = hitShapes[k]->bounds;
+        if (const auto area = HitArea::of(drawn.multmat(transforms[k]), rect.left, rect.top, rect.right, rect.bottom))
+        {
+            record(*area);
+            inside = inside || (input && area->contains(mx, my));
+        }
+    }
+    return inside;
+}
+
 void Button::render(com::gEngine::painters::PaintMode& paintMode, const FastMatrix4& transform)
 {
     Sprite::render(paintMode, transform);
     checkMouseOverTime = checkMouseOverInterval;
-    const bool inside = mouseInside(transform);
+    const auto& engine = com::gEngine::GEngine::i;
+    const bool inside = mouseInside(transform,
+                                    [&](const HitArea& area)
+                                    {
+                                        if (engine)
+                                        {
+                                            engine->clickTargets.add(*this, *this, area);
+                                        }
+                                    });
     showFrame(inside ? 1 : 0);
-    const auto& input = com::framework::utils::Input::i;
-    if (!input)
-    {
-        return;
-    }
-    if (onScreenAtRelease(*input) && inside && input->isMouseReleasedForRenders() &&
-        clickedInPass != input->renderPass() && onMouseClick)
-    {
-        click(*input);
-    }
 }
 
-bool Button::onScreenAtRelease(const com::framework::utils::Input& input)
+void Button::click()
 {
-    const uint64_t pass = input.renderPass();
-    if (drawnInPass != pass)
+    if (onMouseClick)
     {
-        onScreen = (drawnInPass != 0 && drawnInPass + 1 == pass) || !input.clickedInThisPass();
-        drawnInPass = pass;
+        onMouseClick(*this);
     }
-    return onScreen;
-}
-
-void Button::click(com::framework::utils::Input& input)
-{
-    // The button lives until the call returns: the callback may drop it.
-    const std::shared_ptr<IDraw> held = weak_from_this().lock();
-    // Marked before the call: a draw within it does not click this button again.
-    clickedInPass = input.renderPass();
-    input.noteClick();
-    onMouseClick(*this);
 }
 
 void Button::update(double dt)
@@ -82,33 +94,19 @@ void Button::update(double dt)
 
 bool Button::mouseInside(const FastMatrix4& transform) const
 {
-    const auto& input = com::framework::utils::Input::i;
-    if (!input)
+    return mouseInside(transform, [](const HitArea&) {});
+}
+
+std::optional<FastMatrix4> Button::movedMatrix(const FastMatrix4& transform) const
+{
+    // A button keeps its own placement at the defaults unless code moves it, as every button its clip makes does:
+    // its items are then placed in the parent's transform itself.
+    if (x == 0 && y == 0 && scaleX == 1 && scaleY == 1 && cosAngle == 1 && sinAngle == 0 && offsetX == 0 &&
+        offsetY == 0)
     {
-        return false;
+        return std::nullopt;
     }
-    const auto mx = static_cast<float>(input->getMouseX());
-    const auto my = static_cast<float>(input->getMouseY());
-    const size_t pairs = std::min(hitShapes.size(), transforms.size());
-    for (size_t k = 0; k < pairs; ++k)
-    {
-        if (!hitShapes[k])
-        {
-            continue;
-        }
-        const FastMatrix4 m = transform.multmat(transforms[k]);
-        const float det = m.determinant();
-        if (!std::isfinite(det) || std::abs(det) < 0.000001f)
-        {
-            continue;
-        }
-        const kha::math::FastVector4 local = m.inverse().multvec(kha::math::FastVector4(mx, my, 0, 1));
-        if (insideRec(local.x, local.y, hitShapes[k]->bounds))
-        {
-            return true;
-        }
-    }
-    return false;
+    return clipMatrix(transform).multmat(FastMatrix4::translation(offsetX, offsetY, 0));
 }
 
 bool Button::insideRec(double x, double y, const swfDecoder::format::Rect& rect)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "com/gEngine/display/ClickTarget.h"
+#include "com/gEngine/display/HitArea.h"
 #include "extraSwf/display/Sprite.h"
 #include "extraSwf/swfDecoder/ShapeInfo.h"
 #include "lang/Callback.h"
@@ -7,30 +9,31 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
-
-namespace com::framework::utils
-{
-class Input;
-}
 
 namespace extraSwf::display
 {
 
 // A SWF button: a clip whose timeline stands still on frame 0 (mouse outside its hit area) or frame 1
-// (inside), chosen at every render and shown from the next update on. The hit area is the bounding
-// rectangle of each hit shape of frame 0, tested strictly inside, in virtual-screen pixels; the test runs
-// and a release inside calls onMouseClick also when the button is invisible.
+// (inside), chosen at every render from where the mouse is then and shown from the next update on. The hit area is
+// the bounding rectangle of each hit shape of frame 0, tested strictly inside, in virtual-screen pixels, where the
+// render draws it: the parent's transform, the button's own placement (x, y, rotation, scale, pivot) and the shape's.
+// The test runs, and the button can be clicked, also when it is invisible.
 //
-// One release clicks a button at most once, however often its render pass draws it: a draw within a callback, a
-// move in the tree, two cameras. And only a button that was on the screen the release was made on: drawn in the
-// pass before, or in this one before any click callback ran. So a button that a callback builds, adds or shows waits
-// for the next release, while one first drawn by a pass that no callback has changed yet is clicked.
+// The click follows the release, not the render: every render records the button's hit areas as drawn in the
+// renderer's click targets, and a release of the mouse calls onMouseClick once if the frame on the screen when it came
+// showed the button under it. A click decided inside the render, from the mouse as it is then and the buttons the
+// render meets, cannot tell which frame the user saw: it clicks a button that a tick or a callback showed after the
+// release, or one under where the mouse went since, misses a button rebuilt by the tick before the render, and runs
+// after or before the ticks that read the release as the display's phase falls. Dispatched from the release against
+// the last frame, each release clicks what was under it, before any tick sees it, and two releases are two clicks.
 //
 // The callback runs in place, so what it changes in itself is there at once. It may clear, replace or move
 // onMouseClick, drop the button or drop the clips that draw it: what it captured and the button live until it returns.
-// It may draw the stage too.
-class Button : public Sprite
+// It may draw the stage too, or change what the next frame shows: a button it builds, adds or shows waits for the
+// next release.
+class Button : public Sprite, public com::gEngine::display::ClickTarget
 {
 public:
     Button(const std::string& swfName, int32_t id = -1);
@@ -46,22 +49,21 @@ public:
 
     void render(com::gEngine::painters::PaintMode& paintMode, const kha::math::FastMatrix4& transform) override;
     void update(double dt) override;
-    // A hit matrix that cannot be inverted (a zero scale above the button) is not inside.
+    // Whether the mouse is inside a hit area as the button draws under transform. A hit matrix that cannot be
+    // inverted (a zero scale above the button) is not inside.
     bool mouseInside(const kha::math::FastMatrix4& transform) const;
     // Strictly inside the rectangle, given in twips.
     static bool insideRec(double x, double y, const swfDecoder::format::Rect& rect);
+    // Calls onMouseClick, when set, with this button.
+    void click() override;
 
 private:
     void showFrame(int32_t frame);
-    // Whether the button was on the screen when the mouse was released, decided at its first render in a pass.
-    bool onScreenAtRelease(const com::framework::utils::Input& input);
-    void click(com::framework::utils::Input& input);
-
-    // The render pass of the last render, 0 before the first, and whether the button was on the screen then.
-    uint64_t drawnInPass = 0;
-    bool onScreen = false;
-    // The pass whose release clicked the button last.
-    uint64_t clickedInPass = 0;
+    // Whether the mouse is inside a hit area as the button draws under transform; each area also goes to record.
+    template <class Record> bool mouseInside(const kha::math::FastMatrix4& transform, Record record) const;
+    // The matrix the button places its frame's items in under transform, before their own placements, when code has
+    // moved the button; none when that is transform itself.
+    std::optional<kha::math::FastMatrix4> movedMatrix(const kha::math::FastMatrix4& transform) const;
 };
 
 } // namespace extraSwf::display

@@ -18,8 +18,8 @@ class Sprite;
 // child, so that it holds no index while they make theirs.
 //
 // Only the clip changes its children and their depths, and it counts each change: the match is made anew at the first
-// question after the count has moved (a button's callback may have updated the clip while it draws), and otherwise
-// each answer takes constant time.
+// question after the count has moved (the clip's playback since the match), and otherwise each answer takes constant
+// time.
 class ChildLookup
 {
 public:

@@ -308,7 +308,7 @@ void Sprite::render(com::gEngine::painters::PaintMode& paintMode, const FastMatr
     {
         return;
     }
-    // Held: a button's callback may change the filter while this clip draws; the change shows from the next draw.
+    // The filter the draw starts is the one it ends.
     const std::shared_ptr<com::gEngine::Filter> drawingFilter = filter;
     if (drawingFilter)
     {
@@ -327,7 +327,7 @@ void Sprite::render(com::gEngine::painters::PaintMode& paintMode, const FastMatr
 
 void Sprite::renderSprite(com::gEngine::painters::PaintMode& paintMode, const FastMatrix4& transform, bool asIs)
 {
-    // Held: a button's callback may change this clip while it draws (the lookup follows its children).
+    // Held for the draw: the frame outlives the lookup made from it.
     const std::shared_ptr<const swfDecoder::Frame> frame = currentFrame;
     if (!frame || frame->shapeProxys.empty())
     {

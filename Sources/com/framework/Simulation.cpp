@@ -210,16 +210,11 @@ void Simulation::onRender(const std::vector<std::shared_ptr<kha::Framebuffer>>& 
     }
     // Presses and releases are forgotten only once a tick has seen them: above 60 frames a second some
     // frames run no tick, and a key tapped or the mouse released before such a frame would otherwise never reach
-    // the game. Renders see a release in one pass only, at any refresh rate: one release, one click.
-    auto& input = *utils::Input::i;
+    // the game.
     if (mTickSinceInputReset)
     {
-        input.update();
+        utils::Input::i->update();
         mTickSinceInputReset = false;
-    }
-    else
-    {
-        input.endRenderPass();
     }
 }
 

@@ -66,8 +66,8 @@ public:
 
     // The tick: screen scale, time keeping, one fixed-step update unless paused, then a pending change.
     void onEnterFrame();
-    // The render function: draws the current state once it is initialised, then ends the input's render pass,
-    // forgetting the presses and releases once a tick has seen them.
+    // The render function: draws the current state once it is initialised, then forgets the input's presses and
+    // releases once a tick has seen them.
     void onRender(const std::vector<std::shared_ptr<kha::Framebuffer>>& framebuffers);
     // Requests a change, carried out at the end of the next tick; of two requests the last wins.
     void changeState(std::shared_ptr<utils::State> state);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "com/gEngine/display/ClickTargets.h"
 #include "com/helpers/RenderTargetPool.h"
 #include "kha/Color.h"
 #include "kha/math/FastMatrix4.h"
@@ -112,6 +113,8 @@ public:
     double scaleWidth = 1;
     double scaleHeigth = 1;
     kha::Color clearColor;
+    // What the last frame drew that a mouse release can click.
+    display::ClickTargets clickTargets;
 
     // (Re)creates the buffer and the matrices; false (nothing changed) for the current size or a size of 0.
     bool createBuffer(int32_t width_, int32_t height_);

@@ -1,5 +1,6 @@
 #include "com/framework/utils/Input.h"
 
+#include "com/gEngine/GEngine.h"
 #include "kha/input/Gamepad.h"
 #include "kha/input/Keyboard.h"
 #include "kha/input/Mouse.h"
@@ -101,9 +102,14 @@ void Input::onMouseUp(int32_t button, int32_t x, int32_t y)
 {
     mMousePosition.setTo(static_cast<float>(x), static_cast<float>(y));
     mMouseReleased = button == 0;
-    releaseRendered = false;
     // Kept as designed: a release of any other button marks the mouse as down.
     mMouseIsDown = button != 0;
+    // The callbacks may replace the renderer: the one whose frame was on the screen lives until they return.
+    const std::shared_ptr<gEngine::GEngine> engine = gEngine::GEngine::i;
+    if (button == 0 && engine)
+    {
+        engine->clickTargets.dispatch(static_cast<float>(getMouseX()), static_cast<float>(getMouseY()));
+    }
 }
 
 void Input::onMouseMove(int32_t x, int32_t y, int32_t, int32_t)
@@ -169,14 +175,6 @@ void Input::update()
     {
         proxy->update();
     }
-    releaseRendered = false;
-    ++pass;
-}
-
-void Input::endRenderPass()
-{
-    releaseRendered = mMouseReleased;
-    ++pass;
 }
 
 bool Input::isKeyDown(const std::string& key) const

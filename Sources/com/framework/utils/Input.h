@@ -15,10 +15,12 @@ namespace com::framework::utils
 // The one input instance (Input::i): keys, mouse, touch slots and four gamepad proxies, fed by the
 // platform's listeners between frames. The "pressed" and "released" lists and flags hold what arrived since
 // the last update, which the simulation calls at the end of a drawn frame once a tick has run since the last one,
-// so every tick of one pass sees them. A drawn frame without a tick ends with endRenderPass instead: what arrived
-// waits for a tick, but the renders of later passes no longer see the mouse release, so one release clicks a button
-// in one pass only. Held state persists until the next event changes it. Positions are stored in window pixels and
+// so every tick of one pass sees them, and a key tapped or the mouse released before a pass without a tick waits for
+// the next tick. Held state persists until the next event changes it. Positions are stored in window pixels and
 // scaled to the virtual screen by the queries, with the screenScale current at query time.
+//
+// A release of the left button also clicks, as it arrives, what the frame on the screen showed under it (the
+// renderer's click targets), before any tick sees it.
 class Input : public std::enable_shared_from_this<Input>
 {
 public:
@@ -64,6 +66,7 @@ public:
     void onKeyDown(int32_t key);
     void onKeyUp(int32_t key);
     void onMouseDown(int32_t button, int32_t x, int32_t y);
+    // A release of button 0 is dispatched to the click targets of the last frame drawn, at its position.
     void onMouseUp(int32_t button, int32_t x, int32_t y);
     void onMouseMove(int32_t x, int32_t y, int32_t movementX, int32_t movementY);
     void onTouchStart(int32_t id, int32_t x, int32_t y);
@@ -72,11 +75,8 @@ public:
     void onConnect(int32_t index);
     void onDisconnect(int32_t index);
 
-    // Forgets this frame's presses and releases (keys, mouse flags, gamepad lists); a new render pass begins.
+    // Forgets this frame's presses and releases (keys, mouse flags, gamepad lists).
     void update();
-    // Ends a render pass whose input no tick has seen: it is kept for the ticks of the next pass, whose renders do
-    // not see the mouse release again.
-    void endRenderPass();
 
     // The character forms ask for the code of the text's first byte (0 for an empty text): "A" is 65.
     bool isKeyDown(const std::string& key) const;
@@ -88,14 +88,6 @@ public:
     bool isMouseDown() const { return mMouseIsDown; }
     bool isMousePressed() const { return mMousePressed; }
     bool isMouseReleased() const { return mMouseReleased; }
-    // The mouse release as the renders of this pass see it: not one that an earlier pass's renders saw.
-    bool isMouseReleasedForRenders() const { return mMouseReleased && !releaseRendered; }
-    // Counts the render passes: a new one begins with every update and endRenderPass.
-    uint64_t renderPass() const { return pass; }
-    // A click callback has run in this render pass; a button drawn after it was not on the screen the release was
-    // made on.
-    bool clickedInThisPass() const { return clickedPass == pass; }
-    void noteClick() { clickedPass = pass; }
     double getMouseX() const;
     double getMouseY() const;
     double touchX(int32_t id) const;
@@ -112,12 +104,6 @@ private:
     JoystickProxy* joystick(int32_t id) const;
     // Whether the platform can report this touch id; others are ignored.
     static bool validTouchId(int32_t id);
-
-    // The renders of an earlier pass have seen the mouse release that is still set.
-    bool releaseRendered = false;
-    uint64_t pass = 1;
-    // The pass in which a click callback last ran, 0 before any.
-    uint64_t clickedPass = 0;
 };
 
 } // namespace com::framework::utils

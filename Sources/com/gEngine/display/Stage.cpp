@@ -1,5 +1,7 @@
 #include "com/gEngine/display/Stage.h"
 
+#include "com/gEngine/GEngine.h"
+
 #include <algorithm>
 
 namespace com::gEngine::display
@@ -31,6 +33,8 @@ void Stage::render()
 {
     // Code the stage calls while it draws may replace it (an unload): the draw ends with the stage it began.
     const std::shared_ptr<Stage> held = weak_from_this().lock();
+    const std::shared_ptr<GEngine> engine = GEngine::i;
+    const ClickTargets::Frame frame(engine ? &engine->clickTargets : nullptr);
     for (std::size_t k = 0; k < cameras.size(); ++k)
     {
         const std::shared_ptr<Camera> camera = cameras[k];

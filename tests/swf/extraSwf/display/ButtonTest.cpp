@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -119,6 +120,24 @@ Movie stackedButtonsMovie(int32_t count)
     return movie;
 }
 
+// Button 9 at (100, 100) of the main timeline, named "button": its up, over and hit states show the red square, and its
+// up and over states hold the button of defineButtonAndDot over it.
+Movie nestedButtonsMovie()
+{
+    Movie movie;
+    defineButtonAndDot(movie, Matrix::translate(0, 0));
+    authoring::ButtonRecord face;
+    face.up = face.over = face.hit = true;
+    face.id = 1;
+    authoring::ButtonRecord inner;
+    inner.up = inner.over = true;
+    inner.id = kButton;
+    inner.depth = 2;
+    movie.defineButton(9, {face, inner});
+    movie.main().place(1, 9, Matrix::translate(100, 100), "button").showFrame();
+    return movie;
+}
+
 // The buttons among the clip's children, in drawing order.
 std::vector<std::shared_ptr<Button>> buttonsOf(const Sprite& clip)
 {
@@ -192,21 +211,33 @@ protected:
         EXPECT_TRUE(kit::renderTargetPoolIsFree()) << "every pooled target is back";
     }
 
-    // Clicks the panel's button, whose callback makes the change, then checks the click frame and the next one. The
-    // fixture lets the button go: the callback may drop it.
+    // Clicks the panel's button, whose callback makes the change, then checks the two frames after it. The fixture
+    // lets the button go: the callback may drop it.
     void clickAndExpectThePanel(const std::function<void()>& change, kit::Rgba square = kRed)
     {
         button->onMouseClick = [&change](Button&) { change(); };
         button.reset();
         mouseAt(120, 120);
-        for (const bool released : {true, false})
+        renderStage();
+        releaseAt(120, 120);
+        for (const char* which : {"the frame after the click", "the next frame"})
         {
-            SCOPED_TRACE(released ? "the click frame" : "the next frame");
-            Input::i->mMouseReleased = released;
+            SCOPED_TRACE(which);
             renderStage();
             expectThePanelOnTheScreen(square);
             Input::i->update();
         }
+    }
+
+    // A press and a release of the left button over the virtual-screen point, as the platform reports them: the
+    // release clicks what the last render drew there.
+    void releaseAt(double x, double y) const
+    {
+        auto& mouse = *kha::input::Mouse::get();
+        const auto windowX = static_cast<int32_t>(x * windowScale);
+        const auto windowY = static_cast<int32_t>(y * windowScale);
+        mouse.sendDownEvent(0, windowX, windowY);
+        mouse.sendUpEvent(0, windowX, windowY);
     }
 
     // The mouse over the virtual-screen point, in window pixels.
@@ -243,7 +274,7 @@ public:
     }
 };
 
-// A movie shown by the first state of the simulation, on a hand clock at a refresh of 120 Hz or more. Input arrives
+// A movie shown by the first state of the simulation, on a hand clock at the refresh rate given. Input arrives
 // through the platform's devices, and each pass runs the due ticks and the render, as the loop does.
 class ButtonsInTheLoop : public Buttons, protected kit::HandLoop
 {
@@ -258,7 +289,8 @@ protected:
 
     // A fresh game whose state shows the movie, then passes until the scheduler's averaging has settled. At 120 Hz
     // every other pass then runs no tick.
-    void startAt(int32_t rate, std::function<void()> onTick = [] {}, const Movie& movie = buttonMovie())
+    void startAt(
+        int32_t rate, std::function<void()> onTick = [] {}, const Movie& movie = buttonMovie())
     {
         makeGame(rate, std::move(onTick), movie);
         for (int32_t count = 0; count < 6; ++count)
@@ -269,10 +301,12 @@ protected:
 
     // A fresh game whose first pass will load the state that shows the movie; onTick runs at every update of the
     // state.
-    void makeGame(int32_t rate, std::function<void()> onTick = [] {}, const Movie& movie = buttonMovie())
+    void makeGame(
+        int32_t rate, std::function<void()> onTick = [] {}, const Movie& movie = buttonMovie())
     {
         start(1280, 720);
         refreshRate = rate;
+        shownButtonClicks = 0;
         kit::resetInputDevices();
         kha::Assets::reset();
         kit::declareDebugFont();
@@ -296,12 +330,7 @@ protected:
     }
 
     // A press and a release of the left button over the button, as the platform reports them between passes.
-    static void clickOverTheButton()
-    {
-        auto& mouse = *kha::input::Mouse::get();
-        mouse.sendDownEvent(0, 120, 120);
-        mouse.sendUpEvent(0, 120, 120);
-    }
+    void clickOverTheButton() const { releaseAt(120, 120); }
 
     // Clicks of the button the state shows, until a test gives it a callback of its own.
     int32_t shownButtonClicks = 0;
@@ -386,15 +415,15 @@ TEST_F(Buttons, ACallbackKeepsItsOwnStateFromClickToClick)
         c.setUp();
         for (int32_t click = 1; click <= 3; ++click)
         {
-            Input::i->mMouseReleased = true;
             frame();
+            releaseAt(120, 120);
             EXPECT_EQ(click, seen);
         }
     }
 }
 
-// A callback may draw the stage or a whole frame, at every click or at its first one only. Within its own call the
-// button does not call it again, though the release is still set, and what it counts in itself is there at once.
+// A callback may draw the stage or a whole frame, at every click or at its first one only. Its draw does not click
+// the button again, though the mouse is still released over it, and what it counts in itself is there at once.
 TEST_F(Buttons, ACallbackThatDrawsIsNotCalledAgainWithinItsOwnCall)
 {
     const std::function<void()> drawTheStage = [] { GEngine::i->mStage->render(); };
@@ -427,8 +456,8 @@ TEST_F(Buttons, ACallbackThatDrawsIsNotCalledAgainWithinItsOwnCall)
         mouseAt(120, 120);
         for (int32_t click = 1; click <= 3; ++click)
         {
-            Input::i->mMouseReleased = true;
             frame();
+            releaseAt(120, 120);
             EXPECT_EQ(click, seen);
             EXPECT_EQ(c.everyClick ? click : 1, draws);
         }
@@ -468,8 +497,8 @@ TEST_F(Buttons, ACallbackMovedOutOfItsButtonLeavesItEmpty)
         };
         for (int32_t click = 1; click <= 2; ++click)
         {
-            Input::i->mMouseReleased = true;
             frame();
+            releaseAt(120, 120);
         }
         EXPECT_EQ(1, seen) << "the second release finds the button without it";
         EXPECT_FALSE(button->onMouseClick);
@@ -478,14 +507,15 @@ TEST_F(Buttons, ACallbackMovedOutOfItsButtonLeavesItEmpty)
         {
             button->onMouseClick = std::move(elsewhere);
             EXPECT_FALSE(elsewhere);
-            Input::i->mMouseReleased = true;
             frame();
+            releaseAt(120, 120);
             EXPECT_EQ(2, seen);
         }
     }
 }
 
-// A callback that throws keeps what it changed in itself, and the next release calls it as usual.
+// A callback that throws keeps what it changed in itself, and the next release calls it as usual, also before another
+// frame is drawn: the frame's record stays.
 TEST_F(Buttons, ACallbackThatThrowsKeepsWhatItChangedInItself)
 {
     startWindow(1280, 720);
@@ -499,16 +529,36 @@ TEST_F(Buttons, ACallbackThatThrowsKeepsWhatItChangedInItself)
         }
     };
     mouseAt(120, 120);
-    Input::i->mMouseReleased = true;
-    EXPECT_THROW(renderStage(), std::runtime_error);
+    renderStage();
+    EXPECT_THROW(releaseAt(120, 120), std::runtime_error);
     EXPECT_EQ(1, seen);
-    for (int32_t click = 2; click <= 3; ++click)
+    EXPECT_NO_THROW(releaseAt(120, 120));
+    EXPECT_EQ(2, seen) << "against the same frame";
+    frame();
+    EXPECT_NO_THROW(releaseAt(120, 120));
+    EXPECT_EQ(3, seen);
+}
+
+// A release that a callback sends waits for the callbacks of the release that runs it, then clicks what the frame
+// showed, in drawing order, as every release does.
+TEST_F(Buttons, AReleaseSentByACallbackIsDispatchedAfterTheOneRunning)
+{
+    load("ui", stackedButtonsMovie(2));
+    clip = show("ui");
+    const auto buttons = buttonsOf(*clip);
+    std::string calls;
+    buttons.at(0)->onMouseClick = [&](Button&)
     {
-        Input::i->update();
-        Input::i->mMouseReleased = true;
-        EXPECT_NO_THROW(frame());
-        EXPECT_EQ(click, seen);
-    }
+        calls += "lower ";
+        if (calls.size() == 6)
+        {
+            releaseAt(120, 120);
+        }
+    };
+    buttons.at(1)->onMouseClick = [&](Button&) { calls += "upper "; };
+    renderStage();
+    releaseAt(120, 120);
+    EXPECT_EQ("lower upper lower upper ", calls);
 }
 
 TEST_F(Buttons, ClickCallbackRunsOncePerReleaseInside)
@@ -536,15 +586,21 @@ TEST_F(Buttons, ClickCallbackRunsOncePerReleaseInside)
         {"releasing outside", 50, false, true, true, 1},
         {"releasing inside while invisible", 120, false, true, false, 2},
     };
+    auto& mouse = *kha::input::Mouse::get();
     for (const auto& s : steps)
     {
         SCOPED_TRACE(s.what);
         mouseAt(s.x, 120);
-        Input::i->mMousePressed = s.pressed;
-        Input::i->mMouseReleased = s.released;
-        Input::i->mMouseIsDown = s.pressed;
         button->visible = s.visible;
         frame();
+        if (s.pressed)
+        {
+            mouse.sendDownEvent(0, static_cast<int32_t>(s.x), 120);
+        }
+        if (s.released)
+        {
+            mouse.sendUpEvent(0, static_cast<int32_t>(s.x), 120);
+        }
         EXPECT_EQ(s.clicks, clicks);
     }
     EXPECT_EQ(1, button->timeline.currentFrame) << "invisible, it still follows the mouse";
@@ -579,16 +635,17 @@ TEST_F(Buttons, HitTestUsesTheParentsMatrixTimesTheHitShapesPlacement)
     EXPECT_FALSE(button->mouseInside(kha::math::FastMatrix4::scale(0, 1, 1)));
 }
 
-// A click's callback changes the clip that draws the button through what the clip offers, and the clip goes on
-// drawing the items of the frame it began with: each draws the first child of its symbol at its depth among the
-// children as the callback left them.
+// A click's callback changes the clip that draws the button through what the clip offers, and the clip's next draw
+// draws the items of its frame: each draws the first child of its symbol at its depth among the children as the
+// callback left them.
 TEST_F(Buttons, TheClipDrawsTheChildrenAsTheClickCallbackLeavesThem)
 {
     const struct
     {
         const char* change;
         std::function<void(Sprite&)> click;
-        // The button's, then one for each depth from 2 to 41 whose item finds a child.
+        // The button's (two once an update shows its over frame: the square and the marker's), then one for each
+        // depth from 2 to 41 whose item finds a child.
         int32_t draws;
     } cases[] = {
         {"nothing", [](Sprite&) {}, 41},
@@ -598,7 +655,7 @@ TEST_F(Buttons, TheClipDrawsTheChildrenAsTheClickCallbackLeavesThem)
              drawing.timeline.gotoAndStop(1);
              drawing.update(0);
          },
-         21},
+         22},
         {"the dot at depth 2 moved to depth 41, before the dot there",
          [](Sprite& drawing)
          {
@@ -616,7 +673,8 @@ TEST_F(Buttons, TheClipDrawsTheChildrenAsTheClickCallbackLeavesThem)
         const std::vector<std::shared_ptr<Sprite>> before = clip->children;
         button->onMouseClick = [&](Button&) { c.click(*clip); };
         mouseAt(120, 120);
-        Input::i->mMouseReleased = true;
+        renderStage();
+        releaseAt(120, 120);
         for (auto& dot : before)
         {
             dot->minMax.reset();
@@ -640,7 +698,8 @@ TEST_F(Buttons, TheClipDrawsTheChildrenAsTheClickCallbackLeavesThem)
     }
 }
 
-// A click whose callback changes nothing costs the clips that draw the button no new match of their children.
+// A click whose callback changes nothing costs the clips that draw the button no new match of their children: a
+// release and a draw compare as many keys as a draw alone.
 TEST_F(Buttons, AClickThatChangesNothingMatchesNoChildAgain)
 {
     startWindow(1280, 720, buttonMovie(Matrix::translate(0, 0), 40));
@@ -648,8 +707,11 @@ TEST_F(Buttons, AClickThatChangesNothingMatchesNoChildAgain)
     mouseAt(120, 120);
     const auto probesOfADraw = [&](bool released)
     {
-        Input::i->mMouseReleased = released;
         const uint64_t before = extraSwf::display::KeyIndex::probes();
+        if (released)
+        {
+            releaseAt(120, 120);
+        }
         renderStage();
         return extraSwf::display::KeyIndex::probes() - before;
     };
@@ -658,7 +720,7 @@ TEST_F(Buttons, AClickThatChangesNothingMatchesNoChildAgain)
 }
 
 // A one-shot button clears its callback from inside it; others replace it, or drop what draws them. The callback
-// runs to its end with what it captured, and the draw goes on: the button's square, then the dot below it.
+// runs to its end with what it captured, and the next frame draws what the change left of the square and the dot.
 TEST_F(Buttons, ACallbackMayClearOrReplaceItselfOrDropItsButtonOrTheClipsThatDrawIt)
 {
     int32_t replacementCalls = 0;
@@ -667,12 +729,14 @@ TEST_F(Buttons, ACallbackMayClearOrReplaceItselfOrDropItsButtonOrTheClipsThatDra
     {
         const char* what;
         std::function<void(Button&)> change;
-        // Calls of the first callback and of its replacement after a second click.
+        // The draws of the next frame, then the calls of the first callback and of its replacement after a second
+        // click.
+        int32_t draws;
         int32_t calls;
         int32_t replacementCalls;
     } cases[] = {
-        {"clears itself", [](Button& clicked) { clicked.onMouseClick = nullptr; }, 1, 0},
-        {"replaces itself", [&](Button& clicked) { clicked.onMouseClick = [&](Button&) { ++replacementCalls; }; }, 1,
+        {"clears itself", [](Button& clicked) { clicked.onMouseClick = nullptr; }, 2, 1, 0},
+        {"replaces itself", [&](Button& clicked) { clicked.onMouseClick = [&](Button&) { ++replacementCalls; }; }, 2, 1,
          1},
         {"drops its button",
          [&](Button&)
@@ -680,21 +744,21 @@ TEST_F(Buttons, ACallbackMayClearOrReplaceItselfOrDropItsButtonOrTheClipsThatDra
              panel->timeline.gotoAndStop(1);
              panel->update(0);
          },
-         1, 0},
+         1, 1, 0},
         {"drops the panel that draws it",
          [&](Button&)
          {
              clip->timeline.gotoAndStop(1);
              clip->update(0);
          },
-         1, 0},
+         0, 1, 0},
         {"takes the clip that draws the panel off the stage and lets it go",
          [&](Button&)
          {
              clip->removeFromParent();
              clip.reset();
          },
-         1, 0},
+         0, 1, 0},
     };
     for (const auto& c : cases)
     {
@@ -715,18 +779,19 @@ TEST_F(Buttons, ACallbackMayClearOrReplaceItselfOrDropItsButtonOrTheClipsThatDra
         };
         button.reset();
         mouseAt(120, 120);
-        Input::i->mMouseReleased = true;
-        EXPECT_EQ(2, renderStage()) << "the square, then the dot";
+        renderStage();
+        releaseAt(120, 120);
         EXPECT_TRUE(gCaptureHeld) << "what the callback captured lives until it returns";
         EXPECT_EQ(1, gCalls);
         panel.reset();
+        EXPECT_EQ(c.draws, renderStage()) << "the square, then the dot, as far as the change left them";
         Input::i->update();
         if (clip)
         {
             clip->update(1.0 / 60);
         }
-        Input::i->mMouseReleased = true;
         renderStage();
+        releaseAt(120, 120);
         EXPECT_EQ(c.calls, gCalls);
         EXPECT_EQ(c.replacementCalls, replacementCalls);
         EXPECT_TRUE(gCapture.expired()) << "the first callback is gone";
@@ -736,8 +801,8 @@ TEST_F(Buttons, ACallbackMayClearOrReplaceItselfOrDropItsButtonOrTheClipsThatDra
 }
 
 // A callback may clear, give or replace the filter of the clip that draws its button, or of the layer that draws that
-// clip: the draw goes on with the filters it began with, so the frame shows the square and the dot and ends on the
-// screen with every pooled target back; the next frame draws with the new filters.
+// clip: the frames after it draw with the new filters, show the square and the dot and end on the screen with every
+// pooled target back.
 TEST_F(Buttons, ACallbackMayChangeTheFiltersOfWhatDrawsIt)
 {
     com::TimeManager::time = 0;
@@ -767,9 +832,9 @@ TEST_F(Buttons, ACallbackMayChangeTheFiltersOfWhatDrawsIt)
     }
 }
 
-// One filter may serve nested draws, a layer and what it draws, and the clips a callback hands it to while it runs. A
-// callback that updates and draws the stage within a draw of the filter, or empties its passes or the painters of a
-// pass, changes the next draw, not the one running; a pass left without painters draws nothing.
+// One filter may serve nested draws, a layer and what it draws, and the clips a callback hands it to. A callback that
+// updates and draws the stage, or empties the filter's passes or the painters of a pass, changes the draws after it; a
+// pass left without painters draws nothing.
 TEST_F(Buttons, OneFilterServesNestedDrawsWhateverACallbackDoesToIt)
 {
     com::TimeManager::time = 0;
@@ -819,9 +884,9 @@ TEST_F(Buttons, OneFilterServesNestedDrawsWhateverACallbackDoesToIt)
     }
 }
 
-// A callback may unload the renderer, and the movies too, while the frame draws, also within the draws of filters, and
-// whether the frame or the stage alone is drawn: the draw goes on to its end with the stage it began, without an error,
-// and ends on the screen; the next frame draws the new stage as usual.
+// A callback may unload the renderer, and the movies too, after a frame drawn through filters, whether the frame or the
+// stage alone was drawn: the old stage goes, the drawing stays on the screen, and the next frame draws the new stage
+// as usual.
 TEST_F(Buttons, ACallbackMayUnloadWhatTheFrameDraws)
 {
     com::TimeManager::time = 0;
@@ -835,12 +900,12 @@ TEST_F(Buttons, ACallbackMayUnloadWhatTheFrameDraws)
         bool stageAlone;
     } cases[] = {
         {"the renderer", false, false, false, false},
-        {"the renderer, within the clip's filter", false, true, false, false},
-        {"the renderer, within the layer's filter", true, false, false, false},
-        {"the renderer, within the filters of the layer, the clip and the panel", true, true, false, false},
-        {"the renderer and the movies, within the clip's filter", false, true, true, false},
+        {"the renderer, after the clip's filter", false, true, false, false},
+        {"the renderer, after the layer's filter", true, false, false, false},
+        {"the renderer, after the filters of the layer, the clip and the panel", true, true, false, false},
+        {"the renderer and the movies, after the clip's filter", false, true, true, false},
         {"the renderer, the stage drawn alone", false, false, false, true},
-        {"the renderer and the movies, within the filters of the layer, the clip and the panel, the stage drawn alone",
+        {"the renderer and the movies, after the filters of the layer, the clip and the panel, the stage drawn alone",
          true, true, true, true},
     };
     for (const auto& c : cases)
@@ -851,7 +916,6 @@ TEST_F(Buttons, ACallbackMayUnloadWhatTheFrameDraws)
         root->filter = filterAsAsked(c.layerFiltered);
         clip->filter = panel->filter = filterAsAsked(c.clipFiltered);
         const std::weak_ptr<com::gEngine::display::Stage> drawnStage = GEngine::i->mStage;
-        bool stageLivedThroughTheCall = false;
         button->onMouseClick = [&](Button&)
         {
             if (c.movies)
@@ -859,21 +923,15 @@ TEST_F(Buttons, ACallbackMayUnloadWhatTheFrameDraws)
                 SwfDB::i->clear();
             }
             GEngine::i->unload();
-            stageLivedThroughTheCall = !drawnStage.expired();
         };
         button.reset();
         panel.reset();
         mouseAt(120, 120);
-        Input::i->mMouseReleased = true;
-        EXPECT_NO_THROW(c.stageAlone ? static_cast<void>(renderStage()) : drawFrame());
-        EXPECT_TRUE(stageLivedThroughTheCall) << "the stage lives until its draw returns";
-        EXPECT_TRUE(drawnStage.expired()) << "and goes then";
-        EXPECT_EQ(GEngine::i->mTempBufferID, GEngine::i->currentCanvasId()) << "the click frame ends on the screen";
-        if (!c.layerFiltered && !c.clipFiltered)
-        {
-            EXPECT_EQ(kRed, at(120, 120)) << "the square, drawn before the click";
-            EXPECT_EQ(kRed, at(120, 220)) << "the dot, drawn after it";
-        }
+        c.stageAlone ? static_cast<void>(renderStage()) : drawFrame();
+        expectThePanelOnTheScreen();
+        EXPECT_NO_THROW(releaseAt(120, 120));
+        EXPECT_TRUE(drawnStage.expired()) << "the old stage goes";
+        EXPECT_EQ(GEngine::i->mTempBufferID, GEngine::i->currentCanvasId()) << "the drawing stays on the screen";
         Input::i->update();
 
         // The next state's stage, as a state change hands it on.
@@ -930,14 +988,13 @@ TEST_F(ButtonsInTheLoop, OneReleaseIsOneClickAtA120HzRefreshWhileKeyPressesWaitF
 {
     int32_t ticks = 0;
     int32_t tapsSeen = 0;
-    startAt(
-        120,
-        [&]
-        {
-            ++ticks;
-            const auto& pressed = Input::i->mKeysPressed;
-            tapsSeen += static_cast<int32_t>(std::count(pressed.begin(), pressed.end(), 65));
-        });
+    startAt(120,
+            [&]
+            {
+                ++ticks;
+                const auto& pressed = Input::i->mKeysPressed;
+                tapsSeen += static_cast<int32_t>(std::count(pressed.begin(), pressed.end(), 65));
+            });
     ASSERT_NE(nullptr, button);
     int32_t clicks = 0;
     button->onMouseClick = [&clicks](Button&) { ++clicks; };
@@ -970,7 +1027,8 @@ TEST_F(ButtonsInTheLoop, OneReleaseIsOneClickAtA120HzRefreshWhileKeyPressesWaitF
 
 // Two panels over one another, each with a button under the mouse (a dialog over a menu), and a dot drawn after them.
 // However often the pass draws a button, by a callback that draws, by one that brings its panel to the front of the
-// layer, or by a second camera over the first, one release clicks each button once, and the next release once more.
+// layer, or by a second camera or a sub-stage over the first, one release clicks each button once, and the next
+// release once more.
 TEST_F(ButtonsInTheLoop, OneReleaseClicksEachButtonOnceHoweverOftenThePassDrawsIt)
 {
     const std::function<void()> drawTheStage = [] { GEngine::i->mStage->render(); };
@@ -992,15 +1050,23 @@ TEST_F(ButtonsInTheLoop, OneReleaseClicksEachButtonOnceHoweverOftenThePassDrawsI
         const char* what;
         const std::function<void()>& lower;
         const std::function<void()>& upper;
-        bool secondCamera;
+        // Draws the world again in the frame.
+        std::function<void()> twice;
     } cases[] = {
-        {"the upper callback draws the stage", nothing, drawTheStage, false},
-        {"the lower callback draws the stage", drawTheStage, nothing, false},
-        {"both callbacks draw a frame", drawAFrame, drawAFrame, false},
-        {"the upper callback brings its panel to the front", nothing, toTheFront, false},
-        {"the upper callback brings its panel to the front, then draws the stage", nothing, toTheFrontThenDraw,
-         false},
-        {"a second camera over the first", nothing, nothing, true},
+        {"the upper callback draws the stage", nothing, drawTheStage, [] {}},
+        {"the lower callback draws the stage", drawTheStage, nothing, [] {}},
+        {"both callbacks draw a frame", drawAFrame, drawAFrame, [] {}},
+        {"the upper callback brings its panel to the front", nothing, toTheFront, [] {}},
+        {"the upper callback brings its panel to the front, then draws the stage", nothing, toTheFrontThenDraw, [] {}},
+        {"a second camera over the first", nothing, nothing,
+         [] { GEngine::i->mStage->addCamera(std::make_shared<com::gEngine::display::Camera>()); }},
+        {"a sub-stage that shows the world too", nothing, nothing,
+         []
+         {
+             auto subStage = std::make_shared<com::gEngine::display::Stage>();
+             subStage->defaultCamera()->addChild(GEngine::i->mStage->world);
+             GEngine::i->mStage->addSubStage(subStage);
+         }},
     };
     for (const auto& c : cases)
     {
@@ -1008,10 +1074,7 @@ TEST_F(ButtonsInTheLoop, OneReleaseClicksEachButtonOnceHoweverOftenThePassDrawsI
         startAt(120);
         upperPanel = show("ui");
         show("ui", kDotClip);
-        if (c.secondCamera)
-        {
-            GEngine::i->mStage->addCamera(std::make_shared<com::gEngine::display::Camera>());
-        }
+        c.twice();
         int32_t lowerCalls = 0;
         int32_t upperCalls = 0;
         button->onMouseClick = [&](Button&)
@@ -1039,25 +1102,29 @@ TEST_F(ButtonsInTheLoop, OneReleaseClicksEachButtonOnceHoweverOftenThePassDrawsI
     }
 }
 
-// count buttons over one another whose callbacks all draw the stage: one release makes count calls, each drawing once.
+// count buttons over one another whose callbacks all draw the stage: one release makes count calls, each drawing once,
+// in drawing order.
 // A callback draws only while the calls stay within twice the count, so the work of a fault is bounded too.
 TEST_F(ButtonsInTheLoop, ButtonsOverOneAnotherWhoseCallbacksAllDrawMakeOneCallEach)
 {
     for (int32_t count = 1; count <= 7; ++count)
     {
         SCOPED_TRACE(testing::Message() << count << " buttons");
-        startAt(120, [] {}, stackedButtonsMovie(count));
+        startAt(
+            120, [] {}, stackedButtonsMovie(count));
         const auto buttons = buttonsOf(*clip);
         ASSERT_EQ(static_cast<std::size_t>(count), buttons.size());
         int32_t calls = 0;
         int32_t draws = 0;
         std::vector<int32_t> callsOf(buttons.size(), 0);
+        std::vector<std::size_t> order;
         for (std::size_t k = 0; k < buttons.size(); ++k)
         {
             buttons[k]->onMouseClick = [&, k](Button&)
             {
                 ++calls;
                 ++callsOf[k];
+                order.push_back(k);
                 if (calls <= 2 * count)
                 {
                     ++draws;
@@ -1077,6 +1144,9 @@ TEST_F(ButtonsInTheLoop, ButtonsOverOneAnotherWhoseCallbacksAllDrawMakeOneCallEa
             EXPECT_EQ(release * count, draws);
             EXPECT_EQ(std::vector<int32_t>(buttons.size(), release), callsOf);
         }
+        std::vector<std::size_t> drawingOrder(buttons.size());
+        std::iota(drawingOrder.begin(), drawingOrder.end(), 0);
+        EXPECT_EQ(drawingOrder, std::vector(order.begin(), order.begin() + count)) << "in drawing order";
     }
 }
 
@@ -1189,14 +1259,270 @@ TEST_F(ButtonsInTheLoop, EachReleaseReachesTheTicksOfOnePassAndClicksOnceAtEvery
     }
 }
 
-// A release that comes before the state is drawn, while it loads, clicks the button the state shows, once.
-TEST_F(ButtonsInTheLoop, AReleaseWhileTheStateLoadsClicksTheButtonItShows)
+// A release that comes while the state loads, before any frame of it is on the screen, clicks what the screen showed:
+// nothing. The next release clicks the button the state shows, once.
+TEST_F(ButtonsInTheLoop, AReleaseWhileTheStateLoadsClicksWhatTheScreenShowed)
 {
     makeGame(120);
     clickOverTheButton();
     for (int32_t count = 1; count <= 3; ++count)
     {
         pass();
-        EXPECT_EQ(1, shownButtonClicks) << "after pass " << count;
+        EXPECT_EQ(0, shownButtonClicks) << "after pass " << count;
+    }
+    clickOverTheButton();
+    pass();
+    EXPECT_EQ(1, shownButtonClicks);
+}
+
+namespace
+{
+
+constexpr int32_t kRates[] = {30, 60, 120, 144, 240};
+
+class ButtonsAtEveryRate : public ButtonsInTheLoop
+{
+protected:
+    // Eight releases, each made by release (k) and followed by enough passes for a tick at every rate and one to three
+    // more, so that the next release comes at another phase of the ticks.
+    template <class Release> void eightReleasesAtShiftingPhases(Release release)
+    {
+        for (int32_t k = 1; k <= 8; ++k)
+        {
+            release(k);
+            for (int32_t count = 0; count < 4 + k % 3; ++count)
+            {
+                pass();
+            }
+        }
+    }
+
+    // The buffer the last pass drew, read back for at().
+    void readTheScreen() { pixels = GEngine::i->mTempBuffer->readPixels(); }
+
+    // Another "ui" clip on the state's layer, whose button counts its clicks in clicks.
+    std::shared_ptr<Sprite> showCounted(int32_t& clicks)
+    {
+        std::shared_ptr<Sprite> shown = show("ui");
+        buttonsOf(*shown).at(0)->onMouseClick = [&clicks](Button&) { ++clicks; };
+        return shown;
+    }
+};
+
+// A "click anywhere to go on" screen: the tick that sees a release shows the next panel, whose button lies under the
+// mouse. That release does not click it: the panel was not on the screen it was made on. The next release does.
+TEST_F(ButtonsAtEveryRate, APanelThatATickShowsForAReleaseWaitsForTheNextRelease)
+{
+    for (const int32_t rate : kRates)
+    {
+        SCOPED_TRACE(testing::Message() << rate << " Hz");
+        int32_t releases = 0;
+        int32_t shownFor = 0;
+        int32_t byItsOwnRelease = 0;
+        int32_t byALaterRelease = 0;
+        std::shared_ptr<Sprite> panel;
+        startAt(rate,
+                [&]
+                {
+                    if (!Input::i->isMouseReleased() || shownFor == releases)
+                    {
+                        return;
+                    }
+                    shownFor = releases;
+                    if (panel)
+                    {
+                        panel->removeFromParent();
+                    }
+                    panel = show("ui");
+                    buttonsOf(*panel).at(0)->onMouseClick = [&, shownBy = releases](Button&)
+                    { ++(releases == shownBy ? byItsOwnRelease : byALaterRelease); };
+                });
+        button->onMouseClick = nullptr;
+        eightReleasesAtShiftingPhases(
+            [&](int32_t)
+            {
+                ++releases;
+                clickOverTheButton();
+            });
+        EXPECT_EQ(8, shownFor);
+        EXPECT_EQ(0, byItsOwnRelease);
+        EXPECT_EQ(7, byALaterRelease) << "each panel but the last, by the release after the one that showed it";
+        panel.reset();
     }
 }
+
+// A release over one button, then the mouse moved over another before the next pass: the release clicks the button
+// under it, not the one under the mouse's later position.
+TEST_F(ButtonsAtEveryRate, AReleaseClicksTheButtonUnderItWhereverTheMouseGoesAfterIt)
+{
+    for (const int32_t rate : kRates)
+    {
+        SCOPED_TRACE(testing::Message() << rate << " Hz");
+        startAt(rate);
+        int32_t otherClicks = 0;
+        const std::shared_ptr<Sprite> other = showCounted(otherClicks);
+        other->x = 200;
+        auto& mouse = *kha::input::Mouse::get();
+        eightReleasesAtShiftingPhases(
+            [&](int32_t)
+            {
+                mouse.sendMoveEvent(120, 120, 0, 0);
+                pass();
+                releaseAt(120, 120);
+                mouse.sendMoveEvent(320, 120, 0, 0);
+            });
+        EXPECT_EQ(8, shownButtonClicks) << "the button under the release";
+        EXPECT_EQ(0, otherClicks) << "the button the mouse went to";
+    }
+}
+
+// A button that code moves, scales, turns or shifts by its pivot is hit where it is drawn, not where it would be
+// without its own placement.
+TEST_F(ButtonsAtEveryRate, AButtonPlacedByCodeIsClickedWhereItIsDrawn)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(Button&)> place;
+        // A point of the drawn square, and one of the square as it would be without the button's own placement.
+        int32_t drawnX, drawnY, formerX, formerY;
+    } cases[] = {
+        {"x = 200", [](Button& b) { b.x = 200; }, 320, 120, 120, 120},
+        {"scale 0.5", [](Button& b) { b.scaleX = b.scaleY = 0.5f; }, 110, 110, 130, 130},
+        {"turned half a turn", [](Button& b) { b.set_rotation(3.14159265358979); }, 80, 80, 120, 120},
+        {"pivot (-30, 0)", [](Button& b) { b.offsetX = -30; }, 80, 120, 130, 120},
+    };
+    for (const auto& c : cases)
+    {
+        for (const int32_t rate : kRates)
+        {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << rate << " Hz");
+            startAt(rate);
+            c.place(*button);
+            kha::input::Mouse::get()->sendMoveEvent(600, 600, 0, 0);
+            pass();
+            pass();
+            readTheScreen();
+            EXPECT_EQ(kRed, at(c.drawnX, c.drawnY)) << "drawn there";
+            EXPECT_EQ(kBlack, at(c.formerX, c.formerY)) << "not there";
+            const auto clicksOfAReleaseAt = [&](int32_t x, int32_t y)
+            {
+                const int32_t before = shownButtonClicks;
+                releaseAt(x, y);
+                pass();
+                pass();
+                return shownButtonClicks - before;
+            };
+            EXPECT_EQ(0, clicksOfAReleaseAt(c.formerX, c.formerY)) << "where it is not drawn";
+            EXPECT_EQ(1, clicksOfAReleaseAt(c.drawnX, c.drawnY)) << "where it is drawn";
+        }
+    }
+}
+
+// A list of buttons that every tick rebuilds, over a button drawn before it whose callback runs first: each release
+// clicks the list's button that the frame showed, which the next tick replaces.
+TEST_F(ButtonsAtEveryRate, AButtonThatEveryTickRebuildsIsClickedOverAButtonWhoseCallbackRunsFirst)
+{
+    for (const int32_t rate : kRates)
+    {
+        SCOPED_TRACE(testing::Message() << rate << " Hz");
+        int32_t listClicks = 0;
+        std::shared_ptr<Sprite> list;
+        startAt(rate,
+                [&]
+                {
+                    if (list)
+                    {
+                        list->removeFromParent();
+                    }
+                    list = showCounted(listClicks);
+                });
+        eightReleasesAtShiftingPhases([&](int32_t) { clickOverTheButton(); });
+        EXPECT_EQ(8, shownButtonClicks) << "the button below";
+        EXPECT_EQ(8, listClicks) << "the list's button";
+        list.reset();
+    }
+}
+
+// A tick that reads the mouse release beside a button's callback: the callback runs first at every rate and phase.
+TEST_F(ButtonsAtEveryRate, AReleaseRunsItsCallbacksBeforeAnyTickSeesIt)
+{
+    for (const int32_t rate : kRates)
+    {
+        SCOPED_TRACE(testing::Message() << rate << " Hz");
+        std::string order;
+        bool seen = true;
+        startAt(rate,
+                [&]
+                {
+                    if (Input::i->isMouseReleased() && !std::exchange(seen, true))
+                    {
+                        order += 't';
+                    }
+                });
+        button->onMouseClick = [&order](Button&) { order += 'c'; };
+        std::vector<std::string> orders;
+        eightReleasesAtShiftingPhases(
+            [&](int32_t k)
+            {
+                if (k > 1)
+                {
+                    orders.push_back(std::exchange(order, ""));
+                }
+                seen = false;
+                clickOverTheButton();
+            });
+        orders.push_back(order);
+        EXPECT_EQ(std::vector<std::string>(8, "ct"), orders);
+    }
+}
+
+// Two releases in one long pass, a double click during a frame of 150 ms, are two clicks; the two key taps of that pass
+// both reach its ticks.
+TEST_F(ButtonsAtEveryRate, TwoReleasesInOneLongPassAreTwoClicks)
+{
+    for (const int32_t rate : kRates)
+    {
+        SCOPED_TRACE(testing::Message() << rate << " Hz");
+        int32_t taps = 0;
+        startAt(rate,
+                [&]
+                {
+                    const auto& pressed = Input::i->mKeysPressed;
+                    taps = std::max(taps, static_cast<int32_t>(std::count(pressed.begin(), pressed.end(), 65)));
+                });
+        auto& keyboard = *kha::input::Keyboard::get();
+        for (int32_t k = 0; k < 2; ++k)
+        {
+            clickOverTheButton();
+            keyboard.sendDownEvent(65);
+            keyboard.sendUpEvent(65);
+        }
+        runTicks(0.15);
+        com::framework::Simulation::i->onRender(framebuffers);
+        pass();
+        EXPECT_EQ(2, shownButtonClicks);
+        EXPECT_EQ(2, taps) << "the taps the ticks see";
+    }
+}
+
+// A button whose states hold another button over its own square: a release over both clicks each once.
+TEST_F(ButtonsAtEveryRate, NestedButtonsAreClickedOnceEach)
+{
+    for (const int32_t rate : kRates)
+    {
+        SCOPED_TRACE(testing::Message() << rate << " Hz");
+        startAt(
+            rate, [] {}, nestedButtonsMovie());
+        kha::input::Mouse::get()->sendMoveEvent(120, 120, 0, 0);
+        pass();
+        pass();
+        int32_t innerClicks = 0;
+        buttonsOf(*button).at(0)->onMouseClick = [&innerClicks](Button&) { ++innerClicks; };
+        eightReleasesAtShiftingPhases([&](int32_t) { clickOverTheButton(); });
+        EXPECT_EQ(8, shownButtonClicks) << "the outer button";
+        EXPECT_EQ(8, innerClicks) << "the inner one";
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "swf/SwfGpuFixture.h"
 
+#include "com/gEngine/display/ClickTargets.h"
 #include "extraSwf/display/Button.h"
 #include "kit/MovieCopy.h"
 #include "swf/RecordingPainters.h"
@@ -16,8 +17,8 @@
 // drawn and measured here by a plain search through its live children, the first child of an item's symbol at the
 // item's depth, as a clip is meant to match them. After every update both must make the same draws, leave the same
 // bounds in every clip and give every child the same area, through jumps, skipped frames, removals, children moved to
-// other depths, frames whose records share a depth, and button callbacks that change the clips while they draw. Each
-// update ends as the game's loop ends a pass, so a release clicks its buttons in one pass.
+// other depths, frames whose records share a depth, and button callbacks that change the clips. A release before an
+// update clicks what the previous draw showed, as the game's loop dispatches it between passes.
 namespace spriteSearch
 {
 
@@ -230,60 +231,47 @@ using Draw = swftest::PainterDraw;
 
 std::vector<Draw> gDraws;
 
-// Which buttons of the searched tree a release clicks, kept here apart from the buttons' own bookkeeping: in one pass
-// a release clicks each button once, and only a button on the screen it was made on, drawn in the pass before or in
-// this one before any callback ran. The buttons are held, so that none made later takes the place of one gone.
+// Which buttons of the searched tree a release clicks, kept here apart from the engine's record: the buttons that the
+// previous draw met, in drawing order, with the transform each was drawn with. A release clicks each of them that is
+// still there and holds the point, once, in that order.
 class ClickModel
 {
 public:
-    enum class Visit
-    {
-        Clickable,
-        ClickedInThisPass,
-        NotOnScreenAtTheRelease
-    };
-
     // Notes the draw of the button.
-    Visit visit(const Button& button)
+    void visit(const Button& button, const FastMatrix4& transform)
     {
-        const auto held = button.shared_from_this();
-        const auto [draw, first] = onScreen.try_emplace(held, drawnBefore.contains(held) || !called);
-        if (clicked.contains(held))
+        drawn.push_back({std::static_pointer_cast<const Button>(button.shared_from_this()), transform});
+    }
+
+    // A draw starts the next record.
+    void startDraw() { drawn.clear(); }
+
+    // Clicks what the last draw showed at the mouse's position.
+    void release()
+    {
+        std::set<const Button*> clicked;
+        for (const auto& [weak, transform] : std::vector(drawn))
         {
-            return Visit::ClickedInThisPass;
+            const auto button = std::const_pointer_cast<Button>(weak.lock());
+            if (!button)
+            {
+                ++goneAtTheirTurn;
+                continue;
+            }
+            if (button->mouseInside(transform) && button->onMouseClick && clicked.insert(button.get()).second)
+            {
+                ++clicks;
+                button->onMouseClick(*button);
+            }
         }
-        return draw->second ? Visit::Clickable : Visit::NotOnScreenAtTheRelease;
     }
 
-    void click(const Button& button)
-    {
-        clicked.insert(button.shared_from_this());
-        called = true;
-    }
-
-    void endPass()
-    {
-        drawnBefore.clear();
-        for (const auto& [button, shown] : onScreen)
-        {
-            drawnBefore.insert(button);
-        }
-        onScreen.clear();
-        clicked.clear();
-        called = false;
-    }
-
-    // Releases inside a button with a callback that the model did not let click it, by reason.
-    int64_t secondVisits = 0;
-    int64_t notOnScreen = 0;
+    int64_t clicks = 0;
+    // Buttons of the record gone when the release came to them: dropped since the draw or by an earlier callback.
+    int64_t goneAtTheirTurn = 0;
 
 private:
-    using Held = std::shared_ptr<const com::gEngine::display::IDraw>;
-    std::set<Held> drawnBefore;
-    // The buttons drawn in this pass, and whether each was on the screen at its release.
-    std::map<Held, bool> onScreen;
-    std::set<Held> clicked;
-    bool called = false;
+    std::vector<std::pair<std::weak_ptr<const Button>, FastMatrix4>> drawn;
 };
 
 ClickModel gClicks;
@@ -323,8 +311,8 @@ std::shared_ptr<Sprite> firstChild(const Sprite& clip, int32_t symbol, int32_t d
 
 void searchRender(Sprite& clip, const FastMatrix4& transform);
 
-// The clip's own items and the children they find, by search; a button then follows the mouse and calls its
-// callback on a release inside, as the click model allows.
+// The clip's own items and the children they find, by search; a button then follows the mouse and is noted by the
+// click model.
 void searchRenderSprite(Sprite& clip, const FastMatrix4& transform)
 {
     const std::shared_ptr<const Frame> frame = clip.currentFrame;
@@ -383,24 +371,7 @@ void searchRender(Sprite& clip, const FastMatrix4& transform)
     button->timeline.currentTime = 0;
     button->timeline.playing = false;
     button->timeline.frameJump = true;
-    const ClickModel::Visit visit = gClicks.visit(*button);
-    if (!inside || !Input::i->isMouseReleased() || !button->onMouseClick)
-    {
-        return;
-    }
-    if (visit == ClickModel::Visit::Clickable)
-    {
-        gClicks.click(*button);
-        button->onMouseClick(*button);
-    }
-    else if (visit == ClickModel::Visit::ClickedInThisPass)
-    {
-        ++gClicks.secondVisits;
-    }
-    else
-    {
-        ++gClicks.notOnScreen;
-    }
+    gClicks.visit(*button, transform);
 }
 
 void searchArea(Sprite& clip, com::helpers::MinMax& area, bool asIs, const FastMatrix4& transform)
@@ -589,8 +560,8 @@ struct Seen
     std::size_t mostChildren = 0;
     int64_t childrenSharingADepth = 0;
     int64_t changedByClicks = 0;
-    int64_t secondVisits = 0;
-    int64_t notOnScreen = 0;
+    int64_t clicks = 0;
+    int64_t goneAtTheirTurn = 0;
 };
 
 class SpriteSearch : public SwfGpuTest
@@ -642,8 +613,16 @@ std::string SpriteSearch::playSeed(uint32_t seed, Seen& seen)
         const Change change = randomChange(random);
         const double dt = steps[pick(random, 4)];
         const bool mouseNear = pick(random, 4) != 0;
-        Input::i->mMousePosition.setTo(mouseNear ? 10.0f : 900.0f, mouseNear ? -5.0f : 900.0f);
-        Input::i->mMouseReleased = pick(random, 3) == 0;
+        const int32_t mouseX = mouseNear ? 10 : 900;
+        const int32_t mouseY = mouseNear ? -5 : 900;
+        if (pick(random, 3) == 0)
+        {
+            // The release clicks what the last draw showed, before the update: in the drawn tree through the engine's
+            // record, in the searched one through the model's.
+            Input::i->onMouseUp(0, mouseX, mouseY);
+            gClicks.release();
+        }
+        Input::i->onMouseMove(mouseX, mouseY, 0, 0);
         for (Tree* tree : {&drawn, &searched})
         {
             tree->change(change);
@@ -656,9 +635,13 @@ std::string SpriteSearch::playSeed(uint32_t seed, Seen& seen)
         }
 
         gDraws.clear();
-        drawn.root->render(paintMode, FastMatrix4::identity());
+        {
+            const com::gEngine::display::ClickTargets::Frame frame(&GEngine::i->clickTargets);
+            drawn.root->render(paintMode, FastMatrix4::identity());
+        }
         const std::vector<Draw> draws = std::move(gDraws);
         gDraws.clear();
+        gClicks.startDraw();
         searchRender(*searched.root, FastMatrix4::identity());
         if (draws != gDraws)
         {
@@ -700,7 +683,6 @@ std::string SpriteSearch::playSeed(uint32_t seed, Seen& seen)
         }
         // As the game's loop ends a pass whose input a tick has seen.
         Input::i->update();
-        gClicks.endPass();
 
         for (const auto& clip : drawnClips)
         {
@@ -715,8 +697,8 @@ std::string SpriteSearch::playSeed(uint32_t seed, Seen& seen)
         }
     }
     seen.changedByClicks += drawn.changedByClicks;
-    seen.secondVisits += gClicks.secondVisits;
-    seen.notOnScreen += gClicks.notOnScreen;
+    seen.clicks += gClicks.clicks;
+    seen.goneAtTheirTurn += gClicks.goneAtTheirTurn;
     return {};
 }
 
@@ -732,9 +714,9 @@ TEST_F(SpriteSearch, DrawsAndAreasAgreeWithASearchOfTheLiveChildren)
     }
     EXPECT_GT(seen.mostChildren, 8u) << "some clip is matched through an index";
     EXPECT_GT(seen.childrenSharingADepth, 0) << "some children share a depth";
-    EXPECT_GT(seen.changedByClicks, 0) << "some callbacks change the clips while they draw";
-    EXPECT_GT(seen.secondVisits, 0) << "some buttons are drawn again after their click";
-    EXPECT_GT(seen.notOnScreen, 0) << "some buttons are first drawn after a callback";
+    EXPECT_GT(seen.changedByClicks, 0) << "some callbacks change the clips";
+    EXPECT_GT(seen.clicks, 0) << "some releases click buttons";
+    EXPECT_GT(seen.goneAtTheirTurn, 0) << "some buttons are gone when the release comes to them";
 }
 
 } // namespace spriteSearch
