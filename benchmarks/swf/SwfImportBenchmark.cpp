@@ -32,6 +32,7 @@
 #include "extraSwf/swfDecoder/kit/Tess2.h"
 #include "kha/GpuDevice.h"
 #include "kha/math/FastMatrix3.h"
+#include "lang/Error.h"
 
 #include <algorithm>
 #include <bit>
@@ -138,21 +139,29 @@ uint64_t meshHash(const ShapeInfo& shape)
     return hash.value();
 }
 
+// A movie the import refuses prints the shapes before the refusal, then the refusal.
 void printHashes(const std::vector<uint8_t>& bytes)
 {
     bench::Hash all;
     int64_t shapes = 0;
     SwfImporter importer;
-    importer.decode(
-        bytes, kOptimize, kScale, [](SwfImporter&) {},
-        [&](const std::shared_ptr<ShapeInfo>& shape)
-        {
-            const uint64_t hash = meshHash(*shape);
-            std::printf("shape %d: %d vertices, %d indices, %016llx\n", shape->id, shape->vertexCount,
-                        shape->indexCount, static_cast<unsigned long long>(hash));
-            all.add(hash);
-            ++shapes;
-        });
+    try
+    {
+        importer.decode(
+            bytes, kOptimize, kScale, [](SwfImporter&) {},
+            [&](const std::shared_ptr<ShapeInfo>& shape)
+            {
+                const uint64_t hash = meshHash(*shape);
+                std::printf("shape %d: %d vertices, %d indices, %016llx\n", shape->id, shape->vertexCount,
+                            shape->indexCount, static_cast<unsigned long long>(hash));
+                all.add(hash);
+                ++shapes;
+            });
+    }
+    catch (const lang::Error& error)
+    {
+        std::printf("refused: %s\n", error.what());
+    }
     std::printf("all %lld shapes: %016llx\n", static_cast<long long>(shapes),
                 static_cast<unsigned long long>(all.value()));
     std::printf("%lld points flattened, %lld kept\n",
