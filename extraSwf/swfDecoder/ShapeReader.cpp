@@ -31,6 +31,18 @@ using format::StraightEdgeRecord;
 using format::StyleChangeRecord;
 using kit::Point;
 
+// Simplifies the points (when epsilon > 0), reverses them when asked and appends them to the segments.
+void storeSegment(std::vector<Segment>& segments, std::span<const Point> points, bool reverse, double epsilon,
+                  kit::RamerDouglasPeucker::Scratch& scratch)
+{
+    Segment& stored = segments.emplace_back(epsilon > 0.0 ? kit::RamerDouglasPeucker::simplify(points, epsilon, scratch)
+                                                          : Segment(points.begin(), points.end()));
+    if (reverse)
+    {
+        std::reverse(stored.begin(), stored.end());
+    }
+}
+
 // The pen and its three style slots: fill 0, fill 1 and line, each active at an index of 1 or more, with
 // the segment in progress for it.
 class Walk
@@ -53,7 +65,8 @@ public:
             flush();
             for (auto& slot : mSlots)
             {
-                slot = Slot{};
+                slot.index = -1;
+                slot.open = false;
             }
             GroupProxy& group = groups.emplace_back();
             group.fillStyles = &record.newStyles->fillStyles;
@@ -77,14 +90,16 @@ public:
         const std::optional<int32_t> indices[3] = {record.fillStyle0, record.fillStyle1, record.lineStyle};
         for (int32_t i = 0; i < 3; ++i)
         {
+            Slot& slot = mSlots[i];
             if (indices[i])
             {
-                mSlots[i].index = *indices[i];
+                slot.index = *indices[i];
             }
-            mSlots[i].segment.reset();
-            if (mSlots[i].index >= 1)
+            slot.open = slot.index >= 1;
+            slot.points.clear();
+            if (slot.open)
             {
-                mSlots[i].segment = Segment{mPen};
+                slot.points.push_back(mPen);
             }
         }
     }
@@ -122,16 +137,19 @@ public:
     std::vector<GroupProxy> groups;
 
 private:
+    // The points of the segment in progress stay in the slot's buffer, which the next segment reuses.
     struct Slot
     {
         int32_t index = -1;
-        std::optional<Segment> segment;
+        bool open = false;
+        Segment points;
+
+        bool drawing() const { return index >= 1 && open; }
     };
 
     bool drawing() const
     {
-        return std::any_of(std::begin(mSlots), std::end(mSlots),
-                           [](const Slot& slot) { return slot.index >= 1 && slot.segment; });
+        return std::any_of(std::begin(mSlots), std::end(mSlots), [](const Slot& slot) { return slot.drawing(); });
     }
 
     // Counts the points an edge adds to every segment in progress, before they are made; an edge walked with
@@ -145,7 +163,7 @@ private:
         int64_t total = 0;
         for (const auto& slot : mSlots)
         {
-            total += slot.index >= 1 && slot.segment ? points : 0;
+            total += slot.drawing() ? points : 0;
         }
         mBudget->spend(ImportBudget::Cost::FlattenedPoints, std::max<int64_t>(total, 1));
     }
@@ -170,9 +188,9 @@ private:
     {
         for (auto& slot : mSlots)
         {
-            if (slot.index >= 1 && slot.segment)
+            if (slot.drawing())
             {
-                slot.segment->push_back(p);
+                slot.points.push_back(p);
             }
         }
     }
@@ -184,14 +202,14 @@ private:
         for (int32_t i = 0; i < 3; ++i)
         {
             Slot& slot = mSlots[i];
-            if (slot.index < 1 || !slot.segment)
+            if (!slot.drawing())
             {
                 continue;
             }
             Path& path = i < 2 ? pathFor(group.paths, group.materialsId, mFillPaths, slot.index)
                                : pathFor(group.lines, group.linesId, mLinePaths, slot.index);
-            ShapeReader::addSegment(path, std::move(*slot.segment), reverse[i], mEpsilon);
-            slot.segment.reset();
+            storeSegment(path, slot.points, reverse[i], mEpsilon, mSimplification);
+            slot.open = false;
             if (mBudget != nullptr)
             {
                 mBudget->spend(ImportBudget::Cost::MeshPoints, static_cast<int64_t>(path.back().size()));
@@ -204,6 +222,7 @@ private:
     ImportBudget* mBudget;
     Point mPen;
     Slot mSlots[3];
+    kit::RamerDouglasPeucker::Scratch mSimplification;
     PathPositions mFillPaths;
     PathPositions mLinePaths;
 };
@@ -531,15 +550,8 @@ int32_t ShapeReader::curvePointCount(const kit::Point& p0, const kit::Point& con
 
 void ShapeReader::addSegment(std::vector<Segment>& segments, Segment points, bool reverse, double epsilon)
 {
-    if (epsilon > 0.0)
-    {
-        points = kit::RamerDouglasPeucker::simplify(points, epsilon);
-    }
-    if (reverse)
-    {
-        std::reverse(points.begin(), points.end());
-    }
-    segments.push_back(std::move(points));
+    kit::RamerDouglasPeucker::Scratch scratch;
+    storeSegment(segments, points, reverse, epsilon, scratch);
 }
 
 void ShapeReader::mergePaths(std::vector<Path>& paths)
