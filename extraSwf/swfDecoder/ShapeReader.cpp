@@ -48,8 +48,11 @@ void storeSegment(std::vector<Segment>& segments, std::span<const Point> points,
 class Walk
 {
 public:
-    Walk(const format::ShapeWithStyle& shape, double epsilon, double scale, ImportBudget* budget)
-        : mEpsilon(epsilon), mScale(scale), mBudget(budget)
+    Walk(const format::ShapeWithStyle& shape, double epsilon, double scale, ImportBudget* budget,
+         ShapeWorkspace& workspace)
+        : mEpsilon(epsilon), mScale(scale), mBudget(budget),
+          mSlots{{workspace.slotPoints[0]}, {workspace.slotPoints[1]}, {workspace.slotPoints[2]}},
+          mSimplification(workspace.simplification)
     {
         GroupProxy& first = groups.emplace_back();
         first.fillStyles = &shape.fillStyles;
@@ -140,9 +143,9 @@ private:
     // The points of the segment in progress stay in the slot's buffer, which the next segment reuses.
     struct Slot
     {
+        Segment& points;
         int32_t index = -1;
         bool open = false;
-        Segment points;
 
         bool drawing() const { return index >= 1 && open; }
     };
@@ -222,7 +225,7 @@ private:
     ImportBudget* mBudget;
     Point mPen;
     Slot mSlots[3];
-    kit::RamerDouglasPeucker::Scratch mSimplification;
+    kit::RamerDouglasPeucker::Scratch& mSimplification;
     PathPositions mFillPaths;
     PathPositions mLinePaths;
 };
@@ -364,7 +367,10 @@ template <class Style> const Style* styleAt(const ImportVector<Style>* styles, i
 // Accumulates the pieces of one shape.
 struct Mesh
 {
-    ImportBudget* budget = nullptr;
+    Mesh(ImportBudget* budget_, ShapeWorkspace& workspace_) : budget(budget_), workspace(workspace_) {}
+
+    ImportBudget* budget;
+    ShapeWorkspace& workspace;
     std::vector<std::vector<double>> vertexs;
     std::vector<std::vector<int32_t>> indexes;
     std::vector<ColorType> colors;
@@ -374,31 +380,32 @@ struct Mesh
 
     void addFill(const Path& path, const ColorType& color)
     {
-        std::vector<std::vector<double>> contours;
-        contours.reserve(path.size());
-        for (const Segment& segment : path)
+        auto& contours = workspace.contours;
+        contours.resize(path.size());
+        for (std::size_t i = 0; i < path.size(); ++i)
         {
-            contours.push_back(kit::PolyTools::toFloatArray(segment));
+            kit::PolyTools::toFloatArray(path[i], contours[i]);
         }
-        spendCrossings(contours);
-        kit::TessResult result = kit::Tess2::tesselate(contours);
+        spendCrossings();
+        const kit::TessResult& result = workspace.tessellator.run(contours);
         vertexCount += static_cast<int64_t>(result.vertices.size() / 2);
         indexCount += static_cast<int64_t>(result.elements.size());
-        vertexs.push_back(std::move(result.vertices));
-        indexes.push_back(std::move(result.elements));
+        vertexs.emplace_back(result.vertices.begin(), result.vertices.end());
+        indexes.emplace_back(result.elements.begin(), result.elements.end());
         colors.push_back(color);
     }
 
     void addStroke(const Segment& polyline, double hw, const ColorType& color);
 
-    void spendCrossings(const std::vector<std::vector<double>>& contours)
+    // Of the contours of the fill in hand.
+    void spendCrossings()
     {
         if (budget == nullptr)
         {
             return;
         }
         using Cost = ImportBudget::Cost;
-        const auto count = kit::EdgeCrossings::count(contours, budget->remaining(Cost::EdgeCrossings));
+        const auto count = kit::EdgeCrossings::count(workspace.contours, budget->remaining(Cost::EdgeCrossings));
         budget->spend(Cost::EdgeCrossings, count.crossings);
         budget->spend(Cost::SweepSteps, count.sweepSteps);
     }
@@ -563,9 +570,10 @@ void ShapeReader::mergePaths(std::vector<Path>& paths)
 }
 
 std::vector<GroupProxy> ShapeReader::readPaths(const format::ShapeWithStyle& shape, double epsilon, double scale,
-                                               ImportBudget* budget)
+                                               ImportBudget* budget, ShapeWorkspace* workspace)
 {
-    Walk walk(shape, epsilon, scale, budget);
+    std::optional<ShapeWorkspace> own;
+    Walk walk(shape, epsilon, scale, budget, workspace != nullptr ? *workspace : own.emplace());
     for (const format::ShapeRecord& record : shape.shapeRecords)
     {
         std::visit(walk, record);
@@ -579,10 +587,10 @@ std::vector<GroupProxy> ShapeReader::readPaths(const format::ShapeWithStyle& sha
 }
 
 std::shared_ptr<ShapeInfo> ShapeReader::buildShapeInfo(const std::vector<GroupProxy>& groups, int32_t id,
-                                                       ImportBudget* budget)
+                                                       ImportBudget* budget, ShapeWorkspace* workspace)
 {
-    Mesh mesh;
-    mesh.budget = budget;
+    std::optional<ShapeWorkspace> own;
+    Mesh mesh(budget, workspace != nullptr ? *workspace : own.emplace());
     for (const GroupProxy& group : groups)
     {
         for (std::size_t i = 0; i < group.paths.size(); ++i)
@@ -617,9 +625,11 @@ std::shared_ptr<ShapeInfo> ShapeReader::buildShapeInfo(const std::vector<GroupPr
 }
 
 std::shared_ptr<ShapeInfo> ShapeReader::readShapeTags(const format::ShapeWithStyle& shape, int32_t id, double epsilon,
-                                                      double scale, ImportBudget* budget)
+                                                      double scale, ImportBudget* budget, ShapeWorkspace* workspace)
 {
-    return buildShapeInfo(readPaths(shape, epsilon, scale, budget), id, budget);
+    std::optional<ShapeWorkspace> own;
+    ShapeWorkspace& used = workspace != nullptr ? *workspace : own.emplace();
+    return buildShapeInfo(readPaths(shape, epsilon, scale, budget, &used), id, budget, &used);
 }
 
 } // namespace extraSwf::swfDecoder

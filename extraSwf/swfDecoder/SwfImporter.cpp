@@ -115,7 +115,8 @@ void SwfImporter::processButtonAndSpriteDefinitions(const Tag& tag)
 
 void SwfImporter::defineShape(const DefineShapeTag& tag, const ShapeCallback& onShape)
 {
-    std::shared_ptr<ShapeInfo> info = ShapeReader::readShapeTags(tag.shapes, tag.shapeId, epsilon, scale, &mBudget);
+    std::shared_ptr<ShapeInfo> info =
+        ShapeReader::readShapeTags(tag.shapes, tag.shapeId, epsilon, scale, &mBudget, &mShapeWorkspace);
     info->bounds = tag.shapeBounds;
     mBudget.spend(ImportBudget::Cost::Memory, meshBytes(*info));
     if (onShape)

@@ -10,13 +10,18 @@ namespace extraSwf::swfDecoder::kit
 std::vector<double> PolyTools::toFloatArray(const std::vector<Point>& points)
 {
     std::vector<double> flat;
-    flat.reserve(points.size() * 2);
-    for (const Point& p : points)
-    {
-        flat.push_back(p.x);
-        flat.push_back(p.y);
-    }
+    toFloatArray(points, flat);
     return flat;
+}
+
+void PolyTools::toFloatArray(const std::vector<Point>& points, std::vector<double>& flat)
+{
+    flat.resize(points.size() * 2);
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        flat[2 * i] = points[i].x;
+        flat[2 * i + 1] = points[i].y;
+    }
 }
 
 double PolyTools::distanceToSegment(const Point& p, const Point& a, const Point& b)
