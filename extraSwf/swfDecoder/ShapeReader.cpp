@@ -50,8 +50,8 @@ class Walk
 public:
     Walk(const format::ShapeWithStyle& shape, double epsilon, double scale, ImportBudget* budget,
          ShapeWorkspace& workspace)
-        : mEpsilon(epsilon), mScale(scale), mBudget(budget),
-          mSlots{{workspace.slotPoints[0]}, {workspace.slotPoints[1]}, {workspace.slotPoints[2]}},
+        : mEpsilon(epsilon), mScale(scale),
+          mBudget(budget), mSlots{{workspace.slotPoints[0]}, {workspace.slotPoints[1]}, {workspace.slotPoints[2]}},
           mSimplification(workspace.simplification)
     {
         GroupProxy& first = groups.emplace_back();

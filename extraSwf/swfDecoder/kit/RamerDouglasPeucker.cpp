@@ -51,14 +51,24 @@ std::vector<Point> RamerDouglasPeucker::simplify(std::span<const Point> points, 
         const SegmentDistance chord(points[first], points[last]);
         double farthest = -1.0;
         std::size_t index = first;
-        for (std::size_t i = first + 1; i < last; ++i)
+        const auto farther = [&](double distance, std::size_t i)
         {
-            const double distance = chord.squaredTo(points[i]);
             if (distance > farthest)
             {
                 farthest = distance;
                 index = i;
             }
+        };
+        std::size_t i = first + 1;
+        for (; i + 1 < last; i += 2)
+        {
+            const SegmentDistance::Pair distances = chord.squaredTo(points[i], points[i + 1]);
+            farther(distances[0], i);
+            farther(distances[1], i + 1);
+        }
+        if (i < last)
+        {
+            farther(chord.squaredTo(points[i]), i);
         }
         budget -= static_cast<int64_t>(last - first);
         if (index != first && farthest > limit)

@@ -46,7 +46,10 @@ struct TessCallbacks
         *out = dataOf(tess.mVertices.size() - 1);
     }
 
-    static void GLAPIENTRY onError(GLenum error, void* tessellation) { static_cast<Tess2*>(tessellation)->mError = error; }
+    static void GLAPIENTRY onError(GLenum error, void* tessellation)
+    {
+        static_cast<Tess2*>(tessellation)->mError = error;
+    }
 };
 
 namespace
