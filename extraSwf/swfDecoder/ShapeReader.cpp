@@ -411,11 +411,11 @@ struct Mesh
     }
 };
 
-// Repeated points have no direction; dropping them keeps NaN out of the quads and the joins.
-Segment withoutRepeats(const Segment& polyline)
+// Repeated points have no direction; dropping them keeps NaN out of the quads and the joins. The polyline's other
+// points go to points, whose storage is reused.
+void withoutRepeats(const Segment& polyline, Segment& points)
 {
-    Segment points;
-    points.reserve(polyline.size());
+    points.clear();
     for (const Point& p : polyline)
     {
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
@@ -427,7 +427,6 @@ Segment withoutRepeats(const Segment& polyline)
             points.push_back(p);
         }
     }
-    return points;
 }
 
 kha::math::FastVector2 midpoint(const std::vector<double>& quad, std::size_t a, std::size_t b)
@@ -475,7 +474,8 @@ void join(std::vector<double>& a, std::vector<double>& b, double hw)
 
 void Mesh::addStroke(const Segment& polyline, double hw, const ColorType& color)
 {
-    const Segment points = withoutRepeats(polyline);
+    Segment& points = workspace.strokePoints;
+    withoutRepeats(polyline, points);
     if (points.size() < 2)
     {
         return;
