@@ -24,6 +24,19 @@ Contour box(double x0, double y0, double x1, double y1, bool clockwise = false)
     return clockwise ? Contour{x0, y0, x0, y1, x1, y1, x1, y0} : Contour{x0, y0, x1, y0, x1, y1, x0, y1};
 }
 
+// A star of the given points drawn in one stroke, each edge reaching `turns` points on, around (500, 500).
+Contour starOf(int32_t points, int32_t turns)
+{
+    Contour star;
+    for (int32_t k = 0; k < points; ++k)
+    {
+        const double angle = k * (2.0 * turns) * M_PI / points;
+        star.push_back(500 + 400 * std::sin(angle));
+        star.push_back(500 - 400 * std::cos(angle));
+    }
+    return star;
+}
+
 struct Triangle
 {
     Point a, b, c;
@@ -115,13 +128,7 @@ TEST(Tess2, OneTessellatorGivesEachFillWhatAFreshOneGives)
 {
     // Fills of every kind the callbacks meet: a plain one, one with a hole, a star whose edges cross (new vertices
     // made where they meet), one with a point that is not finite, and one with no area.
-    Contour star;
-    for (int32_t k = 0; k < 7; ++k)
-    {
-        const double angle = k * 6.0 * M_PI / 7.0;
-        star.push_back(500 + 400 * std::sin(angle));
-        star.push_back(500 - 400 * std::cos(angle));
-    }
+    const Contour star = starOf(7, 3);
     const std::vector<std::vector<Contour>> fills = {
         {box(0, 0, 100, 50)},
         {box(0, 0, 300, 300), box(100, 100, 200, 200, true)},
@@ -149,13 +156,7 @@ TEST(Tess2, PointSamplesMatchAnOddRulePointInPolygon)
 {
     // A five-pointed star drawn in one stroke (its centre is outside under the odd rule), a square hole
     // through one arm and an overlapping rectangle.
-    Contour star;
-    for (int32_t k = 0; k < 5; ++k)
-    {
-        const double angle = k * 4.0 * M_PI / 5.0;
-        star.push_back(500 + 400 * std::sin(angle));
-        star.push_back(500 - 400 * std::cos(angle));
-    }
+    const Contour star = starOf(5, 2);
     const std::vector<Contour> contours = {star, box(450, 150, 520, 260), box(600, 600, 950, 700)};
     const kit::TessResult result = Tess2::tesselate(contours);
     const std::vector<Triangle> tris = triangles(result.vertices, result.elements);
