@@ -48,11 +48,8 @@ void storeSegment(std::vector<Segment>& segments, std::span<const Point> points,
 class Walk
 {
 public:
-    Walk(const format::ShapeWithStyle& shape, double epsilon, double scale, ImportBudget* budget,
-         ShapeWorkspace& workspace)
-        : mEpsilon(epsilon), mScale(scale),
-          mBudget(budget), mSlots{{workspace.slotPoints[0]}, {workspace.slotPoints[1]}, {workspace.slotPoints[2]}},
-          mSimplification(workspace.simplification)
+    Walk(const format::ShapeWithStyle& shape, double epsilon, double scale, ImportBudget* budget)
+        : mEpsilon(epsilon), mScale(scale), mBudget(budget)
     {
         GroupProxy& first = groups.emplace_back();
         first.fillStyles = &shape.fillStyles;
@@ -143,9 +140,9 @@ private:
     // The points of the segment in progress stay in the slot's buffer, which the next segment reuses.
     struct Slot
     {
-        Segment& points;
         int32_t index = -1;
         bool open = false;
+        Segment points;
 
         bool drawing() const { return index >= 1 && open; }
     };
@@ -225,7 +222,7 @@ private:
     ImportBudget* mBudget;
     Point mPen;
     Slot mSlots[3];
-    kit::RamerDouglasPeucker::Scratch& mSimplification;
+    kit::RamerDouglasPeucker::Scratch mSimplification;
     PathPositions mFillPaths;
     PathPositions mLinePaths;
 };
@@ -570,10 +567,9 @@ void ShapeReader::mergePaths(std::vector<Path>& paths)
 }
 
 std::vector<GroupProxy> ShapeReader::readPaths(const format::ShapeWithStyle& shape, double epsilon, double scale,
-                                               ImportBudget* budget, ShapeWorkspace* workspace)
+                                               ImportBudget* budget)
 {
-    std::optional<ShapeWorkspace> own;
-    Walk walk(shape, epsilon, scale, budget, workspace != nullptr ? *workspace : own.emplace());
+    Walk walk(shape, epsilon, scale, budget);
     for (const format::ShapeRecord& record : shape.shapeRecords)
     {
         std::visit(walk, record);
@@ -627,9 +623,7 @@ std::shared_ptr<ShapeInfo> ShapeReader::buildShapeInfo(const std::vector<GroupPr
 std::shared_ptr<ShapeInfo> ShapeReader::readShapeTags(const format::ShapeWithStyle& shape, int32_t id, double epsilon,
                                                       double scale, ImportBudget* budget, ShapeWorkspace* workspace)
 {
-    std::optional<ShapeWorkspace> own;
-    ShapeWorkspace& used = workspace != nullptr ? *workspace : own.emplace();
-    return buildShapeInfo(readPaths(shape, epsilon, scale, budget, &used), id, budget, &used);
+    return buildShapeInfo(readPaths(shape, epsilon, scale, budget), id, budget, workspace);
 }
 
 } // namespace extraSwf::swfDecoder

@@ -31,10 +31,10 @@ std::vector<Point> RamerDouglasPeucker::simplify(std::span<const Point> points, 
     }
     // Distances are compared squared; a tolerance of 0 or less keeps every point off the line.
     const double limit = epsilon > 0.0 ? epsilon * epsilon : epsilon;
-    std::vector<uint8_t>& keep = scratch.keep;
-    keep.assign(points.size(), 0);
-    keep.front() = 1;
-    keep.back() = 1;
+    std::vector<bool>& keep = scratch.keep;
+    keep.assign(points.size(), false);
+    keep.front() = true;
+    keep.back() = true;
     // Splitting at the farthest point can peel one point a pass (a row of equal arcs keeps the first of its
     // equal maxima), which costs the square of the length. Past a budget that input of real shapes does not
     // reach, a split within the outer quarters of its range moves to the middle: every range then shrinks by
@@ -78,7 +78,7 @@ std::vector<Point> RamerDouglasPeucker::simplify(std::span<const Point> points, 
             {
                 index = first + (last - first) / 2;
             }
-            keep[index] = 1;
+            keep[index] = true;
             ++kept;
             ranges.emplace_back(first, index);
             ranges.emplace_back(index, last);
@@ -88,7 +88,7 @@ std::vector<Point> RamerDouglasPeucker::simplify(std::span<const Point> points, 
     result.reserve(kept);
     for (std::size_t i = 0; i < points.size(); ++i)
     {
-        if (keep[i] != 0)
+        if (keep[i])
         {
             result.push_back(points[i]);
         }

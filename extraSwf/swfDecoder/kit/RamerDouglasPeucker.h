@@ -18,7 +18,7 @@ public:
     // the result.
     struct Scratch
     {
-        std::vector<uint8_t> keep;
+        std::vector<bool> keep;
         std::vector<std::pair<std::size_t, std::size_t>> ranges;
     };
 
