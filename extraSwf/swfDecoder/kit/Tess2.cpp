@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace extraSwf::swfDecoder::kit
 {
@@ -80,7 +81,13 @@ Tess2::~Tess2()
 
 const TessResult& Tess2::run(const std::vector<std::vector<double>>& contours)
 {
+    std::size_t values = 0;
+    for (const auto& contour : contours)
+    {
+        values += contour.size();
+    }
     mVertices.clear();
+    mVertices.reserve(values / 2);
     mResult.vertices.clear();
     mResult.elements.clear();
     mError = 0;
@@ -114,7 +121,8 @@ const TessResult& Tess2::run(const std::vector<std::vector<double>>& contours)
 TessResult Tess2::tesselate(const std::vector<std::vector<double>>& contours)
 {
     Tess2 tess;
-    return tess.run(contours);
+    tess.run(contours);
+    return std::move(tess.mResult);
 }
 
 } // namespace extraSwf::swfDecoder::kit
