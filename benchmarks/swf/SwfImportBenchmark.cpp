@@ -1,172 +1,366 @@
-// Imports a large movie made with the asset writer (thousands of shapes with curves, gradients and
-// strokes, placed over many frames) and prints the figures of each stage: reading the tags, building the
-// paths, tessellating, and the whole import. Then imports a movie of one fill of 400 circles (8 curves
-// each, as authoring tools draw them) at the level's settings, best of several runs: well under 0.1 s.
+// Imports one movie as the game's loader does, at the level's settings (optimize 2.0, scale 0.1): decoding, shape
+// conversion and the upload to a headless GPU (SDL's offscreen driver). Prints the median of the rounds and the
+// import's peak memory, then each stage's median milliseconds and share of the import, the stages replayed one by
+// one through their own entry points:
+// - inflate: opening the reader, which inflates a compressed body;
+// - tags: reading the tags;
+// - flattening: turning each shape's records into joined paths at tolerance 0 (curves flattened, no simplification);
+// - simplification: what the level's tolerance adds to that;
+// - crossings: counting each fill's crossing edges, as the import does before it tessellates;
+// - tessellation: the tessellator on each fill;
+// - mesh building: what making the shape's pieces takes besides the tessellator (strokes, colours, its input);
+// - upload: each shape's buffers.
+// What the stages leave out (the timelines, the budget's counting) is the rest.
+//
+// Without a movie it imports its own: 1,500 shapes of hand-drawn art (HandDrawnMovie), about a million triangles.
+//
+// With --hash it prints, in place of the times, a hash of each shape's mesh (its pieces in twips with their
+// indices and colours, then the vertices and indices its buffers receive), one line a shape in upload order, and
+// one hash of them all.
+//
+// Usage: bench_swf_import [movie.swf] [--rounds N] [--hash]   (5 rounds by default)
 
-#include "authoring/Movie.h"
+#include "Hash.h"
+#include "HandDrawnMovie.h"
+#include "extraSwf/SwfDB.h"
+#include "extraSwf/SwfUploader.h"
 #include "extraSwf/swfDecoder/ShapeReader.h"
 #include "extraSwf/swfDecoder/SwfImporter.h"
 #include "extraSwf/swfDecoder/format/SwfReader.h"
+#include "extraSwf/swfDecoder/kit/EdgeCrossings.h"
+#include "extraSwf/swfDecoder/kit/PolyTools.h"
+#include "extraSwf/swfDecoder/kit/Tess2.h"
+#include "kha/GpuDevice.h"
+#include "kha/math/FastMatrix3.h"
+#include "lang/Error.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace
 {
 
+using extraSwf::swfDecoder::ImportBudget;
+using extraSwf::swfDecoder::ShapeInfo;
+using extraSwf::swfDecoder::ShapeReader;
+using extraSwf::swfDecoder::SwfImporter;
 using Clock = std::chrono::steady_clock;
+
+constexpr double kOptimize = 2.0;
+constexpr double kScale = 0.1;
 
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-authoring::Shape makeShape(int32_t i)
+double median(std::vector<double> values)
 {
-    authoring::Shape shape(3);
-    const double r = 20.0 + (i % 17) * 3.0;
-    std::vector<authoring::Point> blob;
-    for (int32_t k = 0; k < 12; ++k)
-    {
-        const double a = k * 2.0 * M_PI / 12.0;
-        const double radius = r * (1.0 + 0.3 * std::sin(a * 3.0 + i));
-        blob.push_back({radius * std::cos(a), radius * std::sin(a)});
-    }
-    const auto c = static_cast<uint8_t>(i * 37);
-    shape.fill(authoring::Path::smooth(blob), {c, static_cast<uint8_t>(255 - c), 90, 255});
-    const int32_t gradient = shape.addLinear({255, 0, 0, 255}, {-r, 0}, {0, 0, 255, 200}, {r, 0});
-    shape.draw(authoring::Path::ellipse(r * 0.3, -r * 0.2, r * 0.35, r * 0.25), gradient);
-    std::vector<authoring::Point> wave;
-    for (int32_t k = 0; k < 9; ++k)
-    {
-        wave.push_back({-r + k * r / 4.0, r * 0.5 * std::sin(k + i * 0.5)});
-    }
-    shape.stroke(authoring::Path::smooth(wave, false), 2.0, {20, 20, 20, 255});
-    return shape;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-std::vector<uint8_t> makeMovie(int32_t shapes, bool compressed)
+// A figure of /proc/self/status in KiB, such as VmHWM (the peak resident memory) or VmRSS.
+long statusKiB(const char* field)
 {
-    authoring::Movie movie;
-    movie.setCompressed(compressed);
-    movie.setFrameRate(24);
-    for (int32_t i = 1; i <= shapes; ++i)
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
     {
-        movie.defineShape(i, makeShape(i));
-    }
-    authoring::Timeline clip;
-    for (int32_t f = 0; f < 20; ++f)
-    {
-        for (int32_t d = 1; d <= 40; ++d)
+        if (line.rfind(field, 0) == 0)
         {
-            const int32_t id = 1 + (f * 40 + d) % shapes;
-            if (f == 0)
+            return std::atol(line.c_str() + std::strlen(field) + 1);
+        }
+    }
+    return 0;
+}
+
+// Starts the peak resident memory again from what the process holds now.
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+uint64_t meshHash(const ShapeInfo& shape)
+{
+    bench::Hash hash;
+    hash.add(static_cast<uint64_t>(shape.id));
+    hash.add(static_cast<uint64_t>(shape.vertexCount));
+    hash.add(static_cast<uint64_t>(shape.indexCount));
+    hash.add(shape.vertexs.size());
+    for (std::size_t piece = 0; piece < shape.vertexs.size(); ++piece)
+    {
+        hash.add(shape.vertexs[piece].size());
+        for (const double coordinate : shape.vertexs[piece])
+        {
+            hash.add(std::bit_cast<uint64_t>(coordinate));
+        }
+        hash.add(shape.indexes[piece].size());
+        for (const int32_t index : shape.indexes[piece])
+        {
+            hash.add(static_cast<uint64_t>(index));
+        }
+        const auto& color = shape.colors[piece];
+        if (const auto* solid = color.solid())
+        {
+            hash.add(static_cast<uint64_t>(solid->color.r) << 24 | static_cast<uint64_t>(solid->color.g) << 16 |
+                     static_cast<uint64_t>(solid->color.b) << 8 | static_cast<uint64_t>(solid->color.a));
+        }
+        else if (const auto* gradient = color.gradient())
+        {
+            for (const auto& c : {gradient->color0, gradient->color1})
             {
-                clip.place(d, id, authoring::Matrix::translate(d * 10.0, f * 5.0));
-            }
-            else
-            {
-                clip.modify(d, authoring::Matrix::transform(d * 10.0, f * 5.0, 1.0, 1.0, f * 0.1));
+                hash.add(static_cast<uint64_t>(c.r) << 24 | static_cast<uint64_t>(c.g) << 16 |
+                         static_cast<uint64_t>(c.b) << 8 | static_cast<uint64_t>(c.a));
             }
         }
-        clip.showFrame();
     }
-    movie.defineSprite(shapes + 1, clip);
-    movie.main().place(1, shapes + 1, authoring::Matrix::translate(0, 0)).showFrame();
-    return movie.bytes();
+    // What the shape's buffers receive.
+    std::vector<float> vertices(static_cast<std::size_t>(shape.vertexCount) * 7);
+    std::vector<uint32_t> indices(static_cast<std::size_t>(shape.indexCount));
+    extraSwf::SwfUploader::addShape(vertices, shape, 0, kha::math::FastMatrix3::identity(), std::nullopt, std::nullopt);
+    extraSwf::SwfUploader::addIndex(indices, shape, 0, 0);
+    for (const float value : vertices)
+    {
+        hash.add(std::bit_cast<uint32_t>(value));
+    }
+    for (const uint32_t index : indices)
+    {
+        hash.add(index);
+    }
+    return hash.value();
 }
 
-// One shape whose single fill is circles of 10 to 22 pixels, 20 in a row, and the frame that shows it.
-std::vector<uint8_t> makeCircleFill(int32_t circles)
+// A movie the import refuses prints the shapes before the refusal, then the refusal.
+void printHashes(const std::vector<uint8_t>& bytes)
 {
-    authoring::Path dots;
-    for (int32_t i = 0; i < circles; ++i)
+    bench::Hash all;
+    int64_t shapes = 0;
+    SwfImporter importer;
+    try
     {
-        dots.append(
-            authoring::Path::ellipse((i % 20) * 50.0, (i / 20) * 50.0, 10.0 + (i % 7) * 2.0, 10.0 + (i % 7) * 2.0));
-    }
-    authoring::Shape shape(3);
-    shape.draw(dots, shape.addSolid({200, 40, 40, 255}));
-    authoring::Movie movie;
-    movie.defineShape(1, shape);
-    movie.main().place(1, 1, authoring::Matrix::translate(0, 0)).showFrame();
-    return movie.bytes();
-}
-
-void timeCircleFill(int32_t circles)
-{
-    const std::vector<uint8_t> bytes = makeCircleFill(circles);
-    double best = 1e9;
-    int64_t triangles = 0;
-    for (int32_t run = 0; run < 10; ++run)
-    {
-        const auto start = Clock::now();
-        extraSwf::swfDecoder::SwfImporter importer;
         importer.decode(
-            bytes, 2.0, 0.1, [](extraSwf::swfDecoder::SwfImporter&) {},
-            [&](const std::shared_ptr<extraSwf::swfDecoder::ShapeInfo>& info) { triangles = info->indexCount / 3; });
-        best = std::min(best, msSince(start));
+            bytes, kOptimize, kScale, [](SwfImporter&) {},
+            [&](const std::shared_ptr<ShapeInfo>& shape)
+            {
+                const uint64_t hash = meshHash(*shape);
+                std::printf("shape %d: %d vertices, %d indices, %016llx\n", shape->id, shape->vertexCount,
+                            shape->indexCount, static_cast<unsigned long long>(hash));
+                all.add(hash);
+                ++shapes;
+            });
     }
-    std::printf("one fill of %d circles: %zu bytes, %lld triangles, import %.2f ms (best of 10)\n", circles,
-                bytes.size(), static_cast<long long>(triangles), best);
+    catch (const lang::Error& error)
+    {
+        std::printf("refused: %s\n", error.what());
+    }
+    std::printf("all %lld shapes: %016llx\n", static_cast<long long>(shapes),
+                static_cast<unsigned long long>(all.value()));
+    std::printf("%lld points flattened, %lld kept\n",
+                static_cast<long long>(importer.budget().spent(ImportBudget::Cost::FlattenedPoints)),
+                static_cast<long long>(importer.budget().spent(ImportBudget::Cost::MeshPoints)));
+}
+
+// The whole import, as SwfLoader runs it; the movie's buffers are released afterwards, untimed.
+double importOnce(const std::vector<uint8_t>& bytes)
+{
+    const auto start = Clock::now();
+    extraSwf::SwfUploader uploader;
+    uploader.upload(
+        std::span<const uint8_t>(bytes), "movie", [] {}, kOptimize, kScale, false);
+    const double ms = msSince(start);
+    extraSwf::SwfDB::get_i()->clear();
+    return ms;
+}
+
+enum Stage
+{
+    Inflate,
+    Tags,
+    Flattening,
+    Simplification,
+    Crossings,
+    Tessellation,
+    MeshBuilding,
+    Upload,
+    StageCount
+};
+
+const char* const kStageNames[StageCount] = {"inflate",   "tags",         "flattening",    "simplification",
+                                             "crossings", "tessellation", "mesh building", "upload"};
+
+struct Totals
+{
+    double ms[StageCount] = {};
+    int64_t shapes = 0;
+    int64_t triangles = 0;
+    int64_t fills = 0;
+};
+
+// Each stage of one shape, on its own.
+void replayShape(const extraSwf::swfDecoder::format::DefineShapeTag& tag, const ImportBudget& budget,
+                 extraSwf::SwfUploader& uploader, Totals& totals)
+{
+    namespace kit = extraSwf::swfDecoder::kit;
+    auto start = Clock::now();
+    ShapeReader::readPaths(tag.shapes, 0.0, kScale);
+    const double flattening = msSince(start);
+    start = Clock::now();
+    const auto groups = ShapeReader::readPaths(tag.shapes, kOptimize, kScale);
+    totals.ms[Flattening] += flattening;
+    totals.ms[Simplification] += msSince(start) - flattening;
+
+    double tessellation = 0.0;
+    for (const auto& group : groups)
+    {
+        for (const auto& path : group.paths)
+        {
+            std::vector<std::vector<double>> contours;
+            for (const auto& segment : path)
+            {
+                contours.push_back(kit::PolyTools::toFloatArray(segment));
+            }
+            start = Clock::now();
+            kit::EdgeCrossings::count(contours, budget.limit(ImportBudget::Cost::EdgeCrossings));
+            totals.ms[Crossings] += msSince(start);
+            start = Clock::now();
+            kit::Tess2::tesselate(contours);
+            tessellation += msSince(start);
+            ++totals.fills;
+        }
+    }
+    start = Clock::now();
+    const auto info = ShapeReader::buildShapeInfo(groups, tag.shapeId);
+    totals.ms[Tessellation] += tessellation;
+    totals.ms[MeshBuilding] += msSince(start) - tessellation;
+    info->bounds = tag.shapeBounds;
+    totals.triangles += info->indexCount / 3;
+    ++totals.shapes;
+
+    start = Clock::now();
+    uploader.uploadShape(info);
+    totals.ms[Upload] += msSince(start);
+}
+
+void replayTags(const extraSwf::swfDecoder::ImportVector<extraSwf::swfDecoder::format::Tag>& tags,
+                const ImportBudget& budget, extraSwf::SwfUploader& uploader, Totals& totals)
+{
+    using namespace extraSwf::swfDecoder::format;
+    for (const Tag& tag : tags)
+    {
+        if (const auto* shape = std::get_if<DefineShapeTag>(&tag.body))
+        {
+            replayShape(*shape, budget, uploader, totals);
+        }
+        else if (const auto* sprite = std::get_if<DefineSpriteTag>(&tag.body))
+        {
+            replayTags(sprite->controlTags, budget, uploader, totals);
+        }
+    }
+}
+
+Totals replayStages(const std::vector<uint8_t>& bytes)
+{
+    Totals totals;
+    auto start = Clock::now();
+    extraSwf::swfDecoder::format::SwfReader reader(bytes);
+    totals.ms[Inflate] = msSince(start);
+    ImportBudget budget(bytes.size());
+    start = Clock::now();
+    const auto tags = reader.readTags(&budget);
+    totals.ms[Tags] = msSince(start);
+    {
+        extraSwf::SwfUploader uploader;
+        replayTags(tags, budget, uploader, totals);
+    }
+    return totals;
+}
+
+std::vector<uint8_t> readMovie(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        std::fprintf(stderr, "cannot open %s\n", path);
+        std::exit(1);
+    }
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int32_t shapes = argc > 1 ? std::atoi(argv[1]) : 3000;
-    for (bool compressed : {false, true})
+    const char* path = nullptr;
+    int rounds = 5;
+    bool hash = false;
+    for (int i = 1; i < argc; ++i)
     {
-        const std::vector<uint8_t> bytes = makeMovie(shapes, compressed);
-
-        auto start = Clock::now();
-        extraSwf::swfDecoder::format::SwfReader reader(bytes);
-        const auto tags = reader.readTags();
-        const double readMs = msSince(start);
-
-        std::vector<std::vector<extraSwf::swfDecoder::GroupProxy>> groups;
-        start = Clock::now();
-        for (const auto& tag : tags)
+        if (std::strcmp(argv[i], "--hash") == 0)
         {
-            if (const auto* shape = std::get_if<extraSwf::swfDecoder::format::DefineShapeTag>(&tag.body))
-            {
-                groups.push_back(extraSwf::swfDecoder::ShapeReader::readPaths(shape->shapes, 4.0, 0.1));
-            }
+            hash = true;
         }
-        const double pathMs = msSince(start);
-
-        int64_t triangles = 0;
-        int64_t vertices = 0;
-        start = Clock::now();
-        for (const auto& shapeGroups : groups)
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
         {
-            const auto info = extraSwf::swfDecoder::ShapeReader::buildShapeInfo(shapeGroups, 0);
-            triangles += info->indexCount / 3;
-            vertices += info->vertexCount;
+            rounds = std::max(1, std::atoi(argv[++i]));
         }
-        const double tessMs = msSince(start);
-
-        start = Clock::now();
-        extraSwf::swfDecoder::SwfImporter importer;
-        int64_t imported = 0;
-        importer.decode(
-            bytes, 4.0, 0.1, [](extraSwf::swfDecoder::SwfImporter&) {},
-            [&](const std::shared_ptr<extraSwf::swfDecoder::ShapeInfo>&) { ++imported; });
-        const double importMs = msSince(start);
-
-        std::printf("%s movie: %zu bytes, %lld shapes, %lld triangles, %lld vertices, %zu frames of the clip\n",
-                    compressed ? "compressed" : "uncompressed", bytes.size(), static_cast<long long>(imported),
-                    static_cast<long long>(triangles), static_cast<long long>(vertices),
-                    importer.sprites.at(1)->frames.size());
-        std::printf("  reading tags %.1f ms, building paths %.1f ms, tessellation and strokes %.1f ms, "
-                    "whole import %.1f ms\n",
-                    readMs, pathMs, tessMs, importMs);
+        else
+        {
+            path = argv[i];
+        }
     }
-    timeCircleFill(400);
+    const std::vector<uint8_t> bytes = path ? readMovie(path) : bench::HandDrawnMovie::bytes(1500, 58);
+    bench::Hash file;
+    file.addBytes(bytes.data(), bytes.size());
+    std::printf("%s: %zu bytes (%c), file hash %016llx\n", path ? path : "hand-drawn movie", bytes.size(),
+                bytes.empty() ? '?' : static_cast<char>(bytes[0]), static_cast<unsigned long long>(file.value()));
+    if (hash)
+    {
+        printHashes(bytes);
+        return 0;
+    }
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    kha::GpuDevice::createHeadless(64, 64);
+    const long before = statusKiB("VmRSS:");
+    resetPeakMemory();
+    std::vector<double> imports{importOnce(bytes)};
+    const long peak = statusKiB("VmHWM:");
+    std::vector<Totals> stages;
+    for (int round = 0; round < rounds; ++round)
+    {
+        if (round > 0)
+        {
+            imports.push_back(importOnce(bytes));
+        }
+        stages.push_back(replayStages(bytes));
+    }
+    const double whole = median(imports);
+    const Totals& counts = stages.front();
+    std::printf("%lld shapes, %lld fills, %lld triangles; median of %d rounds\n", static_cast<long long>(counts.shapes),
+                static_cast<long long>(counts.fills), static_cast<long long>(counts.triangles), rounds);
+    std::printf("  whole import %.1f ms, peak memory %.1f MiB (%.1f MiB before it)\n", whole, peak / 1024.0,
+                before / 1024.0);
+    double covered = 0.0;
+    for (int stage = 0; stage < StageCount; ++stage)
+    {
+        std::vector<double> times;
+        for (const Totals& round : stages)
+        {
+            times.push_back(round.ms[stage]);
+        }
+        const double ms = median(times);
+        covered += ms;
+        std::printf("  %-15s %9.1f ms %5.1f%%\n", kStageNames[stage], ms, 100.0 * ms / whole);
+    }
+    std::printf("  %-15s %9.1f ms %5.1f%%\n", "the rest", whole - covered, 100.0 * (whole - covered) / whole);
     return 0;
 }

@@ -65,6 +65,12 @@ void ImportBudget::spendMemory(std::size_t bytes)
     }
 }
 
+std::size_t ImportBudget::memoryLeft()
+{
+    return charged != nullptr ? static_cast<std::size_t>(std::max<int64_t>(charged->remaining(Cost::Memory), 0))
+                              : SIZE_MAX;
+}
+
 void ImportBudget::spend(Cost cost, int64_t amount)
 {
     int64_t& total = mSpent[static_cast<std::size_t>(cost)];

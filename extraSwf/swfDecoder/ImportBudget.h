@@ -89,6 +89,8 @@ public:
     };
     // Spends bytes as Memory on the budget of this thread's Charging, if there is one.
     static void spendMemory(std::size_t bytes);
+    // The Memory this thread's import may still spend; unbounded outside an import.
+    static std::size_t memoryLeft();
 
 private:
     [[noreturn]] void refuse(Cost cost, std::string_view what) const;

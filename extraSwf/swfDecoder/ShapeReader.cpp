@@ -31,6 +31,18 @@ using format::StraightEdgeRecord;
 using format::StyleChangeRecord;
 using kit::Point;
 
+// Simplifies the points (when epsilon > 0), reverses them when asked and appends them to the segments.
+void storeSegment(std::vector<Segment>& segments, std::span<const Point> points, bool reverse, double epsilon,
+                  kit::RamerDouglasPeucker::Scratch& scratch)
+{
+    Segment& stored = segments.emplace_back(epsilon > 0.0 ? kit::RamerDouglasPeucker::simplify(points, epsilon, scratch)
+                                                          : Segment(points.begin(), points.end()));
+    if (reverse)
+    {
+        std::reverse(stored.begin(), stored.end());
+    }
+}
+
 // The pen and its three style slots: fill 0, fill 1 and line, each active at an index of 1 or more, with
 // the segment in progress for it.
 class Walk
@@ -53,7 +65,8 @@ public:
             flush();
             for (auto& slot : mSlots)
             {
-                slot = Slot{};
+                slot.index = -1;
+                slot.open = false;
             }
             GroupProxy& group = groups.emplace_back();
             group.fillStyles = &record.newStyles->fillStyles;
@@ -77,14 +90,16 @@ public:
         const std::optional<int32_t> indices[3] = {record.fillStyle0, record.fillStyle1, record.lineStyle};
         for (int32_t i = 0; i < 3; ++i)
         {
+            Slot& slot = mSlots[i];
             if (indices[i])
             {
-                mSlots[i].index = *indices[i];
+                slot.index = *indices[i];
             }
-            mSlots[i].segment.reset();
-            if (mSlots[i].index >= 1)
+            slot.open = slot.index >= 1;
+            slot.points.clear();
+            if (slot.open)
             {
-                mSlots[i].segment = Segment{mPen};
+                slot.points.push_back(mPen);
             }
         }
     }
@@ -122,16 +137,19 @@ public:
     std::vector<GroupProxy> groups;
 
 private:
+    // The points of the segment in progress stay in the slot's buffer, which the next segment reuses.
     struct Slot
     {
         int32_t index = -1;
-        std::optional<Segment> segment;
+        bool open = false;
+        Segment points;
+
+        bool drawing() const { return index >= 1 && open; }
     };
 
     bool drawing() const
     {
-        return std::any_of(std::begin(mSlots), std::end(mSlots),
-                           [](const Slot& slot) { return slot.index >= 1 && slot.segment; });
+        return std::any_of(std::begin(mSlots), std::end(mSlots), [](const Slot& slot) { return slot.drawing(); });
     }
 
     // Counts the points an edge adds to every segment in progress, before they are made; an edge walked with
@@ -145,7 +163,7 @@ private:
         int64_t total = 0;
         for (const auto& slot : mSlots)
         {
-            total += slot.index >= 1 && slot.segment ? points : 0;
+            total += slot.drawing() ? points : 0;
         }
         mBudget->spend(ImportBudget::Cost::FlattenedPoints, std::max<int64_t>(total, 1));
     }
@@ -170,9 +188,9 @@ private:
     {
         for (auto& slot : mSlots)
         {
-            if (slot.index >= 1 && slot.segment)
+            if (slot.drawing())
             {
-                slot.segment->push_back(p);
+                slot.points.push_back(p);
             }
         }
     }
@@ -184,14 +202,14 @@ private:
         for (int32_t i = 0; i < 3; ++i)
         {
             Slot& slot = mSlots[i];
-            if (slot.index < 1 || !slot.segment)
+            if (!slot.drawing())
             {
                 continue;
             }
             Path& path = i < 2 ? pathFor(group.paths, group.materialsId, mFillPaths, slot.index)
                                : pathFor(group.lines, group.linesId, mLinePaths, slot.index);
-            ShapeReader::addSegment(path, std::move(*slot.segment), reverse[i], mEpsilon);
-            slot.segment.reset();
+            storeSegment(path, slot.points, reverse[i], mEpsilon, mSimplification);
+            slot.open = false;
             if (mBudget != nullptr)
             {
                 mBudget->spend(ImportBudget::Cost::MeshPoints, static_cast<int64_t>(path.back().size()));
@@ -204,6 +222,7 @@ private:
     ImportBudget* mBudget;
     Point mPen;
     Slot mSlots[3];
+    kit::RamerDouglasPeucker::Scratch mSimplification;
     PathPositions mFillPaths;
     PathPositions mLinePaths;
 };
@@ -345,7 +364,10 @@ template <class Style> const Style* styleAt(const ImportVector<Style>* styles, i
 // Accumulates the pieces of one shape.
 struct Mesh
 {
-    ImportBudget* budget = nullptr;
+    Mesh(ImportBudget* budget_, ShapeWorkspace& workspace_) : budget(budget_), workspace(workspace_) {}
+
+    ImportBudget* budget;
+    ShapeWorkspace& workspace;
     std::vector<std::vector<double>> vertexs;
     std::vector<std::vector<int32_t>> indexes;
     std::vector<ColorType> colors;
@@ -355,41 +377,42 @@ struct Mesh
 
     void addFill(const Path& path, const ColorType& color)
     {
-        std::vector<std::vector<double>> contours;
-        contours.reserve(path.size());
-        for (const Segment& segment : path)
+        auto& contours = workspace.contours;
+        contours.resize(path.size());
+        for (std::size_t i = 0; i < path.size(); ++i)
         {
-            contours.push_back(kit::PolyTools::toFloatArray(segment));
+            kit::PolyTools::toFloatArray(path[i], contours[i]);
         }
-        spendCrossings(contours);
-        kit::TessResult result = kit::Tess2::tesselate(contours);
+        spendCrossings();
+        const kit::TessResult& result = workspace.tessellator.run(contours);
         vertexCount += static_cast<int64_t>(result.vertices.size() / 2);
         indexCount += static_cast<int64_t>(result.elements.size());
-        vertexs.push_back(std::move(result.vertices));
-        indexes.push_back(std::move(result.elements));
+        vertexs.emplace_back(result.vertices.begin(), result.vertices.end());
+        indexes.emplace_back(result.elements.begin(), result.elements.end());
         colors.push_back(color);
     }
 
     void addStroke(const Segment& polyline, double hw, const ColorType& color);
 
-    void spendCrossings(const std::vector<std::vector<double>>& contours)
+    // Of the contours of the fill in hand.
+    void spendCrossings()
     {
         if (budget == nullptr)
         {
             return;
         }
         using Cost = ImportBudget::Cost;
-        const auto count = kit::EdgeCrossings::count(contours, budget->remaining(Cost::EdgeCrossings));
+        const auto count = kit::EdgeCrossings::count(workspace.contours, budget->remaining(Cost::EdgeCrossings));
         budget->spend(Cost::EdgeCrossings, count.crossings);
         budget->spend(Cost::SweepSteps, count.sweepSteps);
     }
 };
 
-// Repeated points have no direction; dropping them keeps NaN out of the quads and the joins.
-Segment withoutRepeats(const Segment& polyline)
+// Repeated points have no direction; dropping them keeps NaN out of the quads and the joins. The polyline's other
+// points go to points, whose storage is reused.
+void withoutRepeats(const Segment& polyline, Segment& points)
 {
-    Segment points;
-    points.reserve(polyline.size());
+    points.clear();
     for (const Point& p : polyline)
     {
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
@@ -401,7 +424,6 @@ Segment withoutRepeats(const Segment& polyline)
             points.push_back(p);
         }
     }
-    return points;
 }
 
 kha::math::FastVector2 midpoint(const std::vector<double>& quad, std::size_t a, std::size_t b)
@@ -449,7 +471,8 @@ void join(std::vector<double>& a, std::vector<double>& b, double hw)
 
 void Mesh::addStroke(const Segment& polyline, double hw, const ColorType& color)
 {
-    const Segment points = withoutRepeats(polyline);
+    Segment& points = workspace.strokePoints;
+    withoutRepeats(polyline, points);
     if (points.size() < 2)
     {
         return;
@@ -531,15 +554,8 @@ int32_t ShapeReader::curvePointCount(const kit::Point& p0, const kit::Point& con
 
 void ShapeReader::addSegment(std::vector<Segment>& segments, Segment points, bool reverse, double epsilon)
 {
-    if (epsilon > 0.0)
-    {
-        points = kit::RamerDouglasPeucker::simplify(points, epsilon);
-    }
-    if (reverse)
-    {
-        std::reverse(points.begin(), points.end());
-    }
-    segments.push_back(std::move(points));
+    kit::RamerDouglasPeucker::Scratch scratch;
+    storeSegment(segments, points, reverse, epsilon, scratch);
 }
 
 void ShapeReader::mergePaths(std::vector<Path>& paths)
@@ -567,10 +583,10 @@ std::vector<GroupProxy> ShapeReader::readPaths(const format::ShapeWithStyle& sha
 }
 
 std::shared_ptr<ShapeInfo> ShapeReader::buildShapeInfo(const std::vector<GroupProxy>& groups, int32_t id,
-                                                       ImportBudget* budget)
+                                                       ImportBudget* budget, ShapeWorkspace* workspace)
 {
-    Mesh mesh;
-    mesh.budget = budget;
+    std::optional<ShapeWorkspace> own;
+    Mesh mesh(budget, workspace != nullptr ? *workspace : own.emplace());
     for (const GroupProxy& group : groups)
     {
         for (std::size_t i = 0; i < group.paths.size(); ++i)
@@ -605,9 +621,9 @@ std::shared_ptr<ShapeInfo> ShapeReader::buildShapeInfo(const std::vector<GroupPr
 }
 
 std::shared_ptr<ShapeInfo> ShapeReader::readShapeTags(const format::ShapeWithStyle& shape, int32_t id, double epsilon,
-                                                      double scale, ImportBudget* budget)
+                                                      double scale, ImportBudget* budget, ShapeWorkspace* workspace)
 {
-    return buildShapeInfo(readPaths(shape, epsilon, scale, budget), id, budget);
+    return buildShapeInfo(readPaths(shape, epsilon, scale, budget), id, budget, workspace);
 }
 
 } // namespace extraSwf::swfDecoder

@@ -3,6 +3,7 @@
 #include "extraSwf/swfDecoder/GroupProxy.h"
 #include "extraSwf/swfDecoder/ImportBudget.h"
 #include "extraSwf/swfDecoder/ShapeInfo.h"
+#include "extraSwf/swfDecoder/ShapeWorkspace.h"
 #include "extraSwf/swfDecoder/format/ShapeRecords.h"
 #include "extraSwf/swfDecoder/kit/Point.h"
 
@@ -26,18 +27,22 @@ public:
 
     // epsilon: simplification tolerance in twips (0 or less: none); scale: curve points per twip of chord.
     // The flattened points, and the points left after simplification, are spent on the budget when one is
-    // given.
+    // given. The fills and strokes are made in the workspace when one is given (one for the shapes of an import),
+    // else in one of their own.
     static std::shared_ptr<ShapeInfo> readShapeTags(const format::ShapeWithStyle& shape, int32_t id, double epsilon,
-                                                    double scale, ImportBudget* budget = nullptr);
+                                                    double scale, ImportBudget* budget = nullptr,
+                                                    ShapeWorkspace* workspace = nullptr);
 
     // First stage: the merged style groups. The groups point at the shape's style arrays.
+    // The walk keeps each style slot's points in one buffer from segment to segment, given back with the walk.
     static std::vector<GroupProxy> readPaths(const format::ShapeWithStyle& shape, double epsilon, double scale,
                                              ImportBudget* budget = nullptr);
     // Second stage: fills then strokes of every group, group by group. A style index past its array gives a
     // transparent fill piece or no line, with one warning for the shape. With a budget, the crossings of each
     // fill's edges are counted on it before the fill is tessellated.
     static std::shared_ptr<ShapeInfo> buildShapeInfo(const std::vector<GroupProxy>& groups, int32_t id,
-                                                     ImportBudget* budget = nullptr);
+                                                     ImportBudget* budget = nullptr,
+                                                     ShapeWorkspace* workspace = nullptr);
 
     static void addSegment(std::vector<Segment>& segments, Segment points, bool reverse, double epsilon);
     static void mergePaths(std::vector<Path>& paths);

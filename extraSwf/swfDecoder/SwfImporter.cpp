@@ -79,10 +79,12 @@ void SwfImporter::importTags(std::span<const uint8_t> bytes, const ShapeCallback
     {
         processButtonAndSpriteDefinitions(tag);
     }
+    mShapeWorkspace = std::make_unique<ShapeWorkspace>();
     for (const Tag& tag : tags)
     {
         processTag(tag, *main, onShape);
     }
+    mShapeWorkspace.reset();
     // Refuses, before the movie is handed on, a movie some clip of which playback could not make.
     ClipExpansion{*this};
 }
@@ -115,7 +117,8 @@ void SwfImporter::processButtonAndSpriteDefinitions(const Tag& tag)
 
 void SwfImporter::defineShape(const DefineShapeTag& tag, const ShapeCallback& onShape)
 {
-    std::shared_ptr<ShapeInfo> info = ShapeReader::readShapeTags(tag.shapes, tag.shapeId, epsilon, scale, &mBudget);
+    std::shared_ptr<ShapeInfo> info =
+        ShapeReader::readShapeTags(tag.shapes, tag.shapeId, epsilon, scale, &mBudget, mShapeWorkspace.get());
     info->bounds = tag.shapeBounds;
     mBudget.spend(ImportBudget::Cost::Memory, meshBytes(*info));
     if (onShape)

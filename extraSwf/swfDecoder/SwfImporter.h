@@ -3,6 +3,7 @@
 #include "extraSwf/swfDecoder/ImportAllocator.h"
 #include "extraSwf/swfDecoder/ImportBudget.h"
 #include "extraSwf/swfDecoder/ShapeInfo.h"
+#include "extraSwf/swfDecoder/ShapeWorkspace.h"
 #include "extraSwf/swfDecoder/Sprite.h"
 #include "extraSwf/swfDecoder/format/ButtonRecord.h"
 #include "extraSwf/swfDecoder/format/PlaceObject.h"
@@ -74,6 +75,8 @@ private:
     void spendDisplayListWork(const Sprite& sprite, int32_t depth, bool modify = false);
 
     ImportBudget mBudget{0};
+    // Shared by the shapes while the tags are imported.
+    std::unique_ptr<ShapeWorkspace> mShapeWorkspace;
     // Lookups by id for every placement: the first timeline with each id, and the button ids.
     std::unordered_map<int32_t, std::shared_ptr<Sprite>, std::hash<int32_t>, std::equal_to<>,
                        ImportAllocator<std::pair<const int32_t, std::shared_ptr<Sprite>>>>

@@ -2,6 +2,7 @@
 
 #include "lang/Error.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace extraSwf::swfDecoder::format
@@ -110,8 +111,9 @@ uint32_t ByteReader::ub(int32_t bits)
     {
         fail("bit field of " + std::to_string(bits) + " bits");
     }
+    // As many bits at a time as the current byte holds.
     uint32_t value = 0;
-    for (int32_t i = 0; i < bits; ++i)
+    while (bits > 0)
     {
         if (mBitsLeft == 0)
         {
@@ -119,8 +121,10 @@ uint32_t ByteReader::ub(int32_t bits)
             mBitBuffer = mBytes[mPosition++];
             mBitsLeft = 8;
         }
-        --mBitsLeft;
-        value = (value << 1) | ((mBitBuffer >> mBitsLeft) & 1u);
+        const int32_t take = std::min(bits, mBitsLeft);
+        mBitsLeft -= take;
+        bits -= take;
+        value = (value << take) | ((mBitBuffer >> mBitsLeft) & ((1u << take) - 1u));
     }
     return value;
 }

@@ -1,5 +1,6 @@
 #include "extraSwf/swfDecoder/format/Inflate.h"
 
+#include "extraSwf/swfDecoder/ImportBudget.h"
 #include "lang/Error.h"
 
 #include <zlib.h>
@@ -43,7 +44,12 @@ ImportVector<uint8_t> Inflate::inflateExactly(std::span<const uint8_t> compresse
 {
     Stream zs;
     z_stream& s = zs.stream;
+    // The header's length sizes the output at once, so that it does not regrow as it fills; a length that lies
+    // reserves no more than half of what the import may still allocate, leaving room for the tags read from the
+    // body, and a body longer than that grows as it inflates, each growth counted as before.
+    const std::size_t trusted = ImportBudget::memoryLeft() / 2;
     ImportVector<uint8_t> out;
+    out.reserve(expectedLength < trusted ? expectedLength + 1 : trusted);
     std::size_t consumed = 0;
     for (;;)
     {

@@ -1,11 +1,9 @@
 #include "extraSwf/swfDecoder/kit/RamerDouglasPeucker.h"
 
-#include "extraSwf/swfDecoder/kit/PolyTools.h"
+#include "extraSwf/swfDecoder/kit/SegmentDistance.h"
 
+#include <algorithm>
 #include <bit>
-#include <cstddef>
-#include <cstdint>
-#include <utility>
 
 namespace extraSwf::swfDecoder::kit
 {
@@ -21,13 +19,20 @@ constexpr int64_t passesPerLevel = 2;
 
 std::vector<Point> RamerDouglasPeucker::simplify(const std::vector<Point>& points, double epsilon)
 {
+    Scratch scratch;
+    return simplify(std::span<const Point>(points), epsilon, scratch);
+}
+
+std::vector<Point> RamerDouglasPeucker::simplify(std::span<const Point> points, double epsilon, Scratch& scratch)
+{
     if (points.size() < 3)
     {
-        return points;
+        return {points.begin(), points.end()};
     }
     // Distances are compared squared; a tolerance of 0 or less keeps every point off the line.
     const double limit = epsilon > 0.0 ? epsilon * epsilon : epsilon;
-    std::vector<bool> keep(points.size(), false);
+    std::vector<bool>& keep = scratch.keep;
+    keep.assign(points.size(), false);
     keep.front() = true;
     keep.back() = true;
     // Splitting at the farthest point can peel one point a pass (a row of equal arcs keeps the first of its
@@ -36,21 +41,34 @@ std::vector<Point> RamerDouglasPeucker::simplify(const std::vector<Point>& point
     // a quarter a level. The result stays a simplification within epsilon, with some more points kept.
     const auto n = static_cast<int64_t>(points.size());
     int64_t budget = passesPerLevel * n * std::bit_width(static_cast<uint64_t>(n));
-    std::vector<std::pair<std::size_t, std::size_t>> ranges{{0, points.size() - 1}};
+    auto& ranges = scratch.ranges;
+    ranges.assign(1, {0, points.size() - 1});
+    std::size_t kept = 2;
     while (!ranges.empty())
     {
         const auto [first, last] = ranges.back();
         ranges.pop_back();
+        const SegmentDistance chord(points[first], points[last]);
         double farthest = -1.0;
         std::size_t index = first;
-        for (std::size_t i = first + 1; i < last; ++i)
+        const auto farther = [&](double distance, std::size_t i)
         {
-            const double distance = PolyTools::squaredDistanceToSegment(points[i], points[first], points[last]);
             if (distance > farthest)
             {
                 farthest = distance;
                 index = i;
             }
+        };
+        std::size_t i = first + 1;
+        for (; i + 1 < last; i += 2)
+        {
+            const SegmentDistance::Pair distances = chord.squaredTo(points[i], points[i + 1]);
+            farther(distances[0], i);
+            farther(distances[1], i + 1);
+        }
+        if (i < last)
+        {
+            farther(chord.squaredTo(points[i]), i);
         }
         budget -= static_cast<int64_t>(last - first);
         if (index != first && farthest > limit)
@@ -61,11 +79,13 @@ std::vector<Point> RamerDouglasPeucker::simplify(const std::vector<Point>& point
                 index = first + (last - first) / 2;
             }
             keep[index] = true;
+            ++kept;
             ranges.emplace_back(first, index);
             ranges.emplace_back(index, last);
         }
     }
     std::vector<Point> result;
+    result.reserve(kept);
     for (std::size_t i = 0; i < points.size(); ++i)
     {
         if (keep[i])

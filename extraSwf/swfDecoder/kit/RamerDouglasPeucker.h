@@ -2,6 +2,10 @@
 
 #include "extraSwf/swfDecoder/kit/Point.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace extraSwf::swfDecoder::kit
@@ -10,11 +14,20 @@ namespace extraSwf::swfDecoder::kit
 class RamerDouglasPeucker
 {
 public:
+    // What a simplification works in, kept from one to the next: once it has grown, simplifying allocates only
+    // the result.
+    struct Scratch
+    {
+        std::vector<bool> keep;
+        std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    };
+
     // Drops the points that lie within epsilon of the simplified line, measured to the segment between the
     // kept neighbours (to the point itself when they coincide, as for a closed loop, so a loop never
     // collapses). The first and last points are always kept. Iterative: no recursion depth to overflow, and
     // at most some times n log n distances however the points lie.
     static std::vector<Point> simplify(const std::vector<Point>& points, double epsilon);
+    static std::vector<Point> simplify(std::span<const Point> points, double epsilon, Scratch& scratch);
 };
 
 } // namespace extraSwf::swfDecoder::kit

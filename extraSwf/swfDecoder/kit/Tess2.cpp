@@ -4,128 +4,125 @@
 
 #include <GL/glu.h>
 
-#include <array>
 #include <cmath>
 #include <cstddef>
-#include <deque>
+#include <cstdint>
 #include <string>
 #include <utility>
 
 namespace extraSwf::swfDecoder::kit
 {
 
+// GLU hands a vertex's data pointer back in its callbacks; ours is the vertex's position in the vertex store plus
+// one, as GLU takes a null pointer for a combine that made nothing. Positions survive the store's growth.
+struct TessCallbacks
+{
+    static void* dataOf(std::size_t position) { return reinterpret_cast<void*>(static_cast<uintptr_t>(position) + 1); }
+
+    static Tess2::Vertex& vertexOf(Tess2& tess, void* data)
+    {
+        return tess.mVertices[static_cast<std::size_t>(reinterpret_cast<uintptr_t>(data) - 1)];
+    }
+
+    static void GLAPIENTRY onVertex(void* data, void* tessellation)
+    {
+        auto& tess = *static_cast<Tess2*>(tessellation);
+        Tess2::Vertex& vertex = vertexOf(tess, data);
+        if (vertex.index < 0)
+        {
+            vertex.index = static_cast<int32_t>(tess.mResult.vertices.size() / 2);
+            tess.mResult.vertices.push_back(vertex.x);
+            tess.mResult.vertices.push_back(vertex.y);
+        }
+        tess.mResult.elements.push_back(vertex.index);
+    }
+
+    // Registering an edge-flag callback makes GLU emit separate triangles only (no fans or strips).
+    static void GLAPIENTRY onEdgeFlag(GLboolean, void*) {}
+
+    static void GLAPIENTRY onCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* tessellation)
+    {
+        auto& tess = *static_cast<Tess2*>(tessellation);
+        tess.mVertices.push_back({coords[0], coords[1], -1});
+        *out = dataOf(tess.mVertices.size() - 1);
+    }
+
+    static void GLAPIENTRY onError(GLenum error, void* tessellation)
+    {
+        static_cast<Tess2*>(tessellation)->mError = error;
+    }
+};
+
 namespace
 {
-
-// One vertex handed to GLU; its address identifies it in the callbacks.
-struct Vertex
-{
-    std::array<GLdouble, 3> coords{};
-    int32_t index = -1;
-};
-
-struct Collector
-{
-    std::deque<Vertex> vertices;
-    TessResult result;
-    GLenum error = 0;
-
-    int32_t indexOf(Vertex* vertex)
-    {
-        if (vertex->index < 0)
-        {
-            vertex->index = static_cast<int32_t>(result.vertices.size() / 2);
-            result.vertices.push_back(vertex->coords[0]);
-            result.vertices.push_back(vertex->coords[1]);
-        }
-        return vertex->index;
-    }
-};
-
-void GLAPIENTRY onVertex(void* vertex, void* data)
-{
-    auto* collector = static_cast<Collector*>(data);
-    collector->result.elements.push_back(collector->indexOf(static_cast<Vertex*>(vertex)));
-}
-
-// Registering an edge-flag callback makes GLU emit separate triangles only (no fans or strips).
-void GLAPIENTRY onEdgeFlag(GLboolean, void*) {}
-
-void GLAPIENTRY onCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* data)
-{
-    auto* collector = static_cast<Collector*>(data);
-    Vertex& vertex = collector->vertices.emplace_back();
-    vertex.coords = {coords[0], coords[1], 0.0};
-    *out = &vertex;
-}
-
-void GLAPIENTRY onError(GLenum error, void* data)
-{
-    static_cast<Collector*>(data)->error = error;
-}
-
-class Tesselator
-{
-public:
-    Tesselator() : mTess(gluNewTess())
-    {
-        if (mTess == nullptr)
-        {
-            throw lang::Error("tessellation: the tessellator could not be created");
-        }
-    }
-    ~Tesselator() { gluDeleteTess(mTess); }
-    Tesselator(const Tesselator&) = delete;
-    Tesselator& operator=(const Tesselator&) = delete;
-
-    GLUtesselator* get() const { return mTess; }
-
-private:
-    GLUtesselator* mTess;
-};
 
 using Callback = void(GLAPIENTRY*)();
 
 } // namespace
 
-TessResult Tess2::tesselate(const std::vector<std::vector<double>>& contours)
+Tess2::Tess2() : mTess(gluNewTess())
 {
-    Collector collector;
-    Tesselator tess;
-    GLUtesselator* t = tess.get();
-    gluTessProperty(t, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
-    gluTessNormal(t, 0.0, 0.0, 1.0);
-    gluTessCallback(t, GLU_TESS_VERTEX_DATA, reinterpret_cast<Callback>(&onVertex));
-    gluTessCallback(t, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<Callback>(&onEdgeFlag));
-    gluTessCallback(t, GLU_TESS_COMBINE_DATA, reinterpret_cast<Callback>(&onCombine));
-    gluTessCallback(t, GLU_TESS_ERROR_DATA, reinterpret_cast<Callback>(&onError));
+    if (mTess == nullptr)
+    {
+        throw lang::Error("tessellation: the tessellator could not be created");
+    }
+    gluTessProperty(mTess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
+    gluTessNormal(mTess, 0.0, 0.0, 1.0);
+    gluTessCallback(mTess, GLU_TESS_VERTEX_DATA, reinterpret_cast<Callback>(&TessCallbacks::onVertex));
+    gluTessCallback(mTess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<Callback>(&TessCallbacks::onEdgeFlag));
+    gluTessCallback(mTess, GLU_TESS_COMBINE_DATA, reinterpret_cast<Callback>(&TessCallbacks::onCombine));
+    gluTessCallback(mTess, GLU_TESS_ERROR_DATA, reinterpret_cast<Callback>(&TessCallbacks::onError));
+}
 
-    gluTessBeginPolygon(t, &collector);
+Tess2::~Tess2()
+{
+    gluDeleteTess(mTess);
+}
+
+const TessResult& Tess2::run(const std::vector<std::vector<double>>& contours)
+{
+    std::size_t values = 0;
     for (const auto& contour : contours)
     {
-        gluTessBeginContour(t);
+        values += contour.size();
+    }
+    mVertices.clear();
+    mVertices.reserve(values / 2);
+    mResult.vertices.clear();
+    mResult.elements.clear();
+    mError = 0;
+    gluTessBeginPolygon(mTess, this);
+    for (const auto& contour : contours)
+    {
+        gluTessBeginContour(mTess);
         for (std::size_t i = 0; i + 1 < contour.size(); i += 2)
         {
             if (!std::isfinite(contour[i]) || !std::isfinite(contour[i + 1]))
             {
                 continue;
             }
-            Vertex& vertex = collector.vertices.emplace_back();
-            vertex.coords = {contour[i], contour[i + 1], 0.0};
-            gluTessVertex(t, vertex.coords.data(), &vertex);
+            mVertices.push_back({contour[i], contour[i + 1], -1});
+            GLdouble coords[3] = {contour[i], contour[i + 1], 0.0};
+            gluTessVertex(mTess, coords, TessCallbacks::dataOf(mVertices.size() - 1));
         }
-        gluTessEndContour(t);
+        gluTessEndContour(mTess);
     }
-    gluTessEndPolygon(t);
+    gluTessEndPolygon(mTess);
 
-    if (collector.error != 0)
+    if (mError != 0)
     {
-        throw lang::Error("tessellation failed: " +
-                          std::string(reinterpret_cast<const char*>(gluErrorString(collector.error))));
+        throw lang::Error("tessellation failed: " + std::string(reinterpret_cast<const char*>(gluErrorString(mError))));
     }
     // A failure inside GLU can leave a partial triangle; only whole triangles are kept.
-    collector.result.elements.resize(collector.result.elements.size() / 3 * 3);
-    return std::move(collector.result);
+    mResult.elements.resize(mResult.elements.size() / 3 * 3);
+    return mResult;
+}
+
+TessResult Tess2::tesselate(const std::vector<std::vector<double>>& contours)
+{
+    Tess2 tess;
+    tess.run(contours);
+    return std::move(tess.mResult);
 }
 
 } // namespace extraSwf::swfDecoder::kit

@@ -4,10 +4,12 @@
 #include "extraSwf/swfDecoder/kit/EdgeCrossings.h"
 #include "extraSwf/swfDecoder/kit/PolyTools.h"
 #include "extraSwf/swfDecoder/kit/RamerDouglasPeucker.h"
+#include "extraSwf/swfDecoder/kit/SegmentDistance.h"
 #include "lang/Error.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -247,6 +249,157 @@ TEST(ShapeReader, SimplificationKeepsEndsAndClosedLoops)
     EXPECT_LT(thin.size(), wiggle.size() / 4);
     expectWithin(wiggle, thin, 4.0);
     EXPECT_EQ(kit::RamerDouglasPeucker::simplify(wiggle, 100.0).size(), 2u);
+}
+
+TEST(SegmentDistance, APairMeasuresEachPointAsItIsMeasuredAlone)
+{
+    struct Case
+    {
+        const char* name;
+        Point a, b;
+    };
+    const Case cases[] = {
+        {"along x", {0, 0}, {100, 0}},
+        {"slanted, far from the origin", {123456.7, -98765.4}, {123999.1, -97000.3}},
+        {"a point", {5, 5}, {5, 5}},
+        {"negative zero", {-0.0, 0.0}, {0.0, -0.0}},
+        {"very short", {1e6, 1e6}, {1e6 + 1e-9, 1e6}},
+    };
+    // Before the start, inside, past the end, on the line, at the ends, far off.
+    const Point points[] = {{-50, 3},
+                            {50, 0.25},
+                            {150, -7},
+                            {1e6, 1e6},
+                            {0, 0},
+                            {100, 0},
+                            {-0.0, -0.0},
+                            {123700.2, -98000},
+                            {1e6 + 5e-10, 1e6 + 1},
+                            {5, 5},
+                            {0.1, 1e-300},
+                            {-3e9, 7e8}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const kit::SegmentDistance chord(c.a, c.b);
+        for (const Point& p : points)
+        {
+            for (const Point& q : points)
+            {
+                const kit::SegmentDistance::Pair both = chord.squaredTo(p, q);
+                EXPECT_EQ(std::bit_cast<uint64_t>(both[0]), std::bit_cast<uint64_t>(chord.squaredTo(p)));
+                EXPECT_EQ(std::bit_cast<uint64_t>(both[1]), std::bit_cast<uint64_t>(chord.squaredTo(q)));
+                EXPECT_EQ(std::bit_cast<uint64_t>(chord.squaredTo(p)),
+                          std::bit_cast<uint64_t>(kit::PolyTools::squaredDistanceToSegment(p, c.a, c.b)));
+            }
+        }
+    }
+}
+
+// Ramer-Douglas-Peucker as a plain scan, one distance at a time, with the same move of splits to the middle.
+Segment plainSimplification(const Segment& points, double epsilon)
+{
+    if (points.size() < 3)
+    {
+        return points;
+    }
+    const double limit = epsilon * epsilon;
+    std::vector<bool> keep(points.size(), false);
+    keep.front() = keep.back() = true;
+    const auto n = static_cast<int64_t>(points.size());
+    int64_t budget = 2 * n * std::bit_width(static_cast<uint64_t>(n));
+    std::vector<std::pair<std::size_t, std::size_t>> ranges{{0, points.size() - 1}};
+    while (!ranges.empty())
+    {
+        const auto [first, last] = ranges.back();
+        ranges.pop_back();
+        double farthest = -1.0;
+        std::size_t index = first;
+        for (std::size_t i = first + 1; i < last; ++i)
+        {
+            const double d = kit::PolyTools::squaredDistanceToSegment(points[i], points[first], points[last]);
+            if (d > farthest)
+            {
+                farthest = d;
+                index = i;
+            }
+        }
+        budget -= static_cast<int64_t>(last - first);
+        if (index != first && farthest > limit)
+        {
+            const std::size_t quarter = (last - first) / 4;
+            if (budget < 0 && (index - first < quarter || last - index < quarter))
+            {
+                index = first + (last - first) / 2;
+            }
+            keep[index] = true;
+            ranges.emplace_back(first, index);
+            ranges.emplace_back(index, last);
+        }
+    }
+    Segment kept;
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        if (keep[i])
+        {
+            kept.push_back(points[i]);
+        }
+    }
+    return kept;
+}
+
+TEST(RamerDouglasPeucker, KeepsThePointsOfAPlainScanWithOneScratchForAll)
+{
+    // Random runs of every length up to 300, odd and even; runs whose maxima tie at even and odd places (equal arcs,
+    // a square wave), some long enough to move their splits to the middle; closed loops. One scratch serves them all,
+    // longer and shorter runs in turn.
+    std::vector<Segment> runs;
+    uint64_t state = 58;
+    auto random = [&state]
+    {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 40) / static_cast<double>(1 << 24);
+    };
+    for (int32_t length = 1; length <= 300; ++length)
+    {
+        Segment run;
+        for (int32_t i = 0; i < length; ++i)
+        {
+            run.push_back({std::round(i * 20 + random() * 40), std::round(random() * 30 * std::sin(i * 0.3))});
+        }
+        runs.push_back(run);
+    }
+    for (const int32_t arcs : {3, 40, 400})
+    {
+        Segment equal;
+        Segment square;
+        for (int32_t i = 0; i < arcs * 10; ++i)
+        {
+            equal.push_back({i * 5.0, 10.0 * std::sin((i % 10) * M_PI / 10.0)});
+            square.push_back({i * 5.0, (i / 2) % 2 == 0 ? 0.0 : 8.0});
+        }
+        equal.push_back({arcs * 50.0, 0.0});
+        runs.push_back(equal);
+        runs.push_back(square);
+    }
+    Segment loop;
+    for (int32_t i = 0; i < 64; ++i)
+    {
+        loop.push_back({std::cos(i * M_PI / 32) * 500, std::sin(i * M_PI / 32) * 500});
+    }
+    loop.push_back(loop.front());
+    runs.push_back(loop);
+
+    kit::RamerDouglasPeucker::Scratch scratch;
+    for (const double epsilon : {0.5, 2.0, 4.0})
+    {
+        for (std::size_t k = 0; k < runs.size(); ++k)
+        {
+            const Segment& run = runs[(k * 7) % runs.size()];
+            SCOPED_TRACE(::testing::Message() << run.size() << " points at " << epsilon);
+            EXPECT_EQ(kit::RamerDouglasPeucker::simplify(run, epsilon, scratch), plainSimplification(run, epsilon));
+        }
+    }
 }
 
 TEST(ShapeReader, ARowOfEqualArcsIsSimplifiedWithinEpsilon)

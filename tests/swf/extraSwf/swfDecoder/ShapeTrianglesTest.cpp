@@ -24,6 +24,19 @@ Contour box(double x0, double y0, double x1, double y1, bool clockwise = false)
     return clockwise ? Contour{x0, y0, x0, y1, x1, y1, x1, y0} : Contour{x0, y0, x1, y0, x1, y1, x0, y1};
 }
 
+// A star of the given points drawn in one stroke, each edge reaching `turns` points on, around (500, 500).
+Contour starOf(int32_t points, int32_t turns)
+{
+    Contour star;
+    for (int32_t k = 0; k < points; ++k)
+    {
+        const double angle = k * (2.0 * turns) * M_PI / points;
+        star.push_back(500 + 400 * std::sin(angle));
+        star.push_back(500 - 400 * std::cos(angle));
+    }
+    return star;
+}
+
 struct Triangle
 {
     Point a, b, c;
@@ -111,17 +124,39 @@ TEST(Tess2, AreasFollowTheOddRule)
     }
 }
 
+TEST(Tess2, OneTessellatorGivesEachFillWhatAFreshOneGives)
+{
+    // Fills of every kind the callbacks meet: a plain one, one with a hole, a star whose edges cross (new vertices
+    // made where they meet), one with a point that is not finite, and one with no area.
+    const Contour star = starOf(7, 3);
+    const std::vector<std::vector<Contour>> fills = {
+        {box(0, 0, 100, 50)},
+        {box(0, 0, 300, 300), box(100, 100, 200, 200, true)},
+        {star},
+        {{0, 0, 80, 0, std::numeric_limits<double>::quiet_NaN(), 5, 80, 60, 0, 60}},
+        {{0, 0, 10, 10, 20, 20}},
+    };
+    Tess2 tess;
+    for (const auto& order : {std::vector<std::size_t>{0, 1, 2, 3, 4}, std::vector<std::size_t>{4, 2, 3, 1, 0, 2}})
+    {
+        for (const std::size_t i : order)
+        {
+            SCOPED_TRACE(i);
+            const kit::TessResult fresh = Tess2::tesselate(fills[i]);
+            const kit::TessResult& reused = tess.run(fills[i]);
+            EXPECT_EQ(reused.vertices, fresh.vertices);
+            EXPECT_EQ(reused.elements, fresh.elements);
+        }
+    }
+    EXPECT_FALSE(Tess2::tesselate(fills[2]).elements.empty());
+    EXPECT_GT(Tess2::tesselate(fills[2]).vertices.size(), fills[2][0].size()) << "the crossings made vertices";
+}
+
 TEST(Tess2, PointSamplesMatchAnOddRulePointInPolygon)
 {
     // A five-pointed star drawn in one stroke (its centre is outside under the odd rule), a square hole
     // through one arm and an overlapping rectangle.
-    Contour star;
-    for (int32_t k = 0; k < 5; ++k)
-    {
-        const double angle = k * 4.0 * M_PI / 5.0;
-        star.push_back(500 + 400 * std::sin(angle));
-        star.push_back(500 - 400 * std::cos(angle));
-    }
+    const Contour star = starOf(5, 2);
     const std::vector<Contour> contours = {star, box(450, 150, 520, 260), box(600, 600, 950, 700)};
     const kit::TessResult result = Tess2::tesselate(contours);
     const std::vector<Triangle> tris = triangles(result.vertices, result.elements);
@@ -386,17 +421,18 @@ TEST(ShapeReader, PiecesComeGroupByGroupFillsBeforeStrokes)
 // A circle as authoring tools draw it: 8 quadratic curves, controls on the circumscribed octagon.
 void appendCircle(std::vector<ShapeRecord>& records, int32_t cx, int32_t cy, int32_t r)
 {
-    const auto at = [](double radius, double angle)
-    { return Point{std::round(radius * std::cos(angle)), std::round(radius * std::sin(angle))}; };
+    const auto at = [](double radius, double angle) {
+        return Point{std::round(radius * std::cos(angle)), std::round(radius * std::sin(angle))};
+    };
     records.push_back(start(cx + r, cy, 1));
     Point pen = at(r, 0.0);
     for (int32_t k = 0; k < 8; ++k)
     {
         const Point control = at(r / std::cos(M_PI / 8), (2 * k + 1) * M_PI / 8);
         const Point anchor = k == 7 ? at(r, 0.0) : at(r, (k + 1) * M_PI / 4);
-        records.push_back(CurvedEdgeRecord{static_cast<int32_t>(control.x - pen.x), static_cast<int32_t>(control.y - pen.y),
-                                           static_cast<int32_t>(anchor.x - control.x),
-                                           static_cast<int32_t>(anchor.y - control.y)});
+        records.push_back(
+            CurvedEdgeRecord{static_cast<int32_t>(control.x - pen.x), static_cast<int32_t>(control.y - pen.y),
+                             static_cast<int32_t>(anchor.x - control.x), static_cast<int32_t>(anchor.y - control.y)});
         pen = anchor;
     }
 }
@@ -452,12 +488,12 @@ TEST(ShapeReader, OrdinaryFillsOfManyPointsImportCoveringExactlyTheirArea)
     int32_t y = 0;
     for (int32_t i = 1; i < 50000; ++i)
     {
-        const auto next = static_cast<int32_t>(std::lround(3000 + 1000 * std::sin(i * 0.01) + 300 * std::sin(i * 0.37)));
+        const auto next =
+            static_cast<int32_t>(std::lround(3000 + 1000 * std::sin(i * 0.01) + 300 * std::sin(i * 0.37)));
         ground.records.push_back(StraightEdgeRecord{20, next - y});
         y = next;
     }
-    ground.records.insert(ground.records.end(),
-                          {StraightEdgeRecord{0, -y}, StraightEdgeRecord{-20 * 49999, 0}});
+    ground.records.insert(ground.records.end(), {StraightEdgeRecord{0, -y}, StraightEdgeRecord{-20 * 49999, 0}});
     cases.push_back(std::move(ground));
     for (Case& c : cases)
     {

@@ -1,5 +1,6 @@
 #include "extraSwf/swfDecoder/format/SwfReader.h"
 
+#include "extraSwf/swfDecoder/SwfImporter.h"
 #include "extraSwf/swfDecoder/format/RecordReader.h"
 #include "lang/Error.h"
 #include "swf/SwfBytes.h"
@@ -254,6 +255,7 @@ TEST(SwfReader, RefusesBrokenHeadersWithAClearError)
         {"length below 8", cws(7, packed), "below the 8 header bytes"},
         {"length above the limit", cws(64u * 1024u * 1024u + 1u, packed), "exceeds the limit"},
         {"inflates to less", cws(right + 1, packed), "its header states"},
+        {"inflates to far less", cws(64u * 1024u * 1024u, packed), "its header states"},
         {"inflates to more", cws(right - 1, packed), "more than"},
         {"stream cut short", cws(right, Bytes(packed.begin(), packed.end() - 4)), "truncated"},
         {"stream corrupt", cws(right, Bytes(packed.size(), 0x55)), "compressed SWF body"},
@@ -268,6 +270,9 @@ TEST(SwfReader, RefusesBrokenHeadersWithAClearError)
                             SwfReader reader(c.bytes);
                             reader.readTags();
                         }),
+                    HasSubstr(c.message));
+        // Within an import, where the output the header's length reserves is counted, the same refusal.
+        EXPECT_THAT(errorOf([&] { SwfImporter().decode(c.bytes, 2.0, 0.1, [](SwfImporter&) {}); }),
                     HasSubstr(c.message));
     }
 }
