@@ -6,7 +6,6 @@
 #include <limits>
 #include <optional>
 #include <queue>
-#include <tuple>
 #include <unordered_set>
 
 namespace extraSwf::swfDecoder::kit
@@ -305,7 +304,13 @@ Fill fillOf(const std::vector<std::vector<double>>& contours)
     // equal edges.
     std::sort(fill.edges.begin(), fill.edges.end(),
               [](const Edge& a, const Edge& b)
-              { return std::tuple(a.left, !a.opens, a.right) < std::tuple(b.left, !b.opens, b.right); });
+              {
+                  if (!(a.left == b.left))
+                  {
+                      return a.left < b.left;
+                  }
+                  return a.opens != b.opens ? a.opens : a.right < b.right;
+              });
     return fill;
 }
 
