@@ -4,10 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <numeric>
 #include <optional>
 #include <queue>
-#include <tuple>
 #include <unordered_set>
 
 namespace extraSwf::swfDecoder::kit
@@ -306,7 +304,13 @@ Fill fillOf(const std::vector<std::vector<double>>& contours)
     // equal edges.
     std::sort(fill.edges.begin(), fill.edges.end(),
               [](const Edge& a, const Edge& b)
-              { return std::tuple(a.left, !a.opens, a.right) < std::tuple(b.left, !b.opens, b.right); });
+              {
+                  if (!(a.left == b.left))
+                  {
+                      return a.left < b.left;
+                  }
+                  return a.opens != b.opens ? a.opens : a.right < b.right;
+              });
     return fill;
 }
 
@@ -422,12 +426,19 @@ EdgeCrossings::Count EdgeCrossings::count(const std::vector<std::vector<double>>
     Count count;
     count.sweepSteps = fill.turnSteps;
     // Three queues in sweep order: the edges' left ends, their right ends, and the crossings found on the way.
-    std::vector<int32_t> byRight(fill.edges.size());
-    std::iota(byRight.begin(), byRight.end(), 0);
-    std::sort(byRight.begin(), byRight.end(),
-              [&fill](int32_t a, int32_t b) {
-                  return fill.edges[static_cast<std::size_t>(a)].right < fill.edges[static_cast<std::size_t>(b)].right;
-              });
+    // The right ends are sorted with their edges' numbers beside them rather than looked up through them: the
+    // sort compares and moves alike, so edges that end at one point keep the order they always had.
+    struct RightEnd
+    {
+        Vertex at;
+        int32_t edge;
+    };
+    std::vector<RightEnd> byRight(fill.edges.size());
+    for (std::size_t i = 0; i < byRight.size(); ++i)
+    {
+        byRight[i] = {fill.edges[i].right, static_cast<int32_t>(i)};
+    }
+    std::sort(byRight.begin(), byRight.end(), [](const RightEnd& a, const RightEnd& b) { return a.at < b.at; });
     std::priority_queue<Event> crossings;
     SweepLine line(fill.edges);
     std::unordered_set<uint64_t> crossed;
@@ -481,7 +492,7 @@ EdgeCrossings::Count EdgeCrossings::count(const std::vector<std::vector<double>>
         }
         if (ends < byRight.size())
         {
-            earliest({fill.edges[static_cast<std::size_t>(byRight[ends])].right, Event::End, byRight[ends], 0});
+            earliest({byRight[ends].at, Event::End, byRight[ends].edge, 0});
         }
         if (!crossings.empty())
         {
@@ -514,10 +525,12 @@ EdgeCrossings::Count EdgeCrossings::count(const std::vector<std::vector<double>>
         {
             count.sweepSteps += fill.edges[static_cast<std::size_t>(event.a)].opens ? line.size() : 0;
             line.insert(event.a);
-            touch(line.below(event.a), event.at);
-            touch(line.above(event.a), event.at);
-            check(line.below(event.a), event.a);
-            check(event.a, line.above(event.a));
+            const int32_t lower = line.below(event.a);
+            const int32_t upper = line.above(event.a);
+            touch(lower, event.at);
+            touch(upper, event.at);
+            check(lower, event.a);
+            check(event.a, upper);
         }
         else if (event.kind == Event::End)
         {
