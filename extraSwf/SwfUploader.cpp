@@ -96,6 +96,34 @@ Premultiplied transformed(double r, double g, double b, double a, const ColorTer
     return {channel(r, add.r, mul.r), channel(g, add.g, mul.g), channel(b, add.b, mul.b), alpha};
 }
 
+// The first count elements of storage that one shape after another writes in: it grows to the largest shape and is
+// never cleared, as each shape overwrites its part.
+template <class T> std::span<T> reused(std::vector<T>& storage, int64_t count)
+{
+    const auto size = static_cast<size_t>(std::max<int64_t>(count, 0));
+    if (storage.size() < size)
+    {
+        storage.resize(size);
+    }
+    return std::span<T>(storage).first(size);
+}
+
+// Zeros what a shape leaves unwritten behind its data, as a fresh buffer holds there.
+template <class T> void zeroFrom(std::span<T> data, size_t end)
+{
+    std::fill(data.begin() + static_cast<std::ptrdiff_t>(std::min(end, data.size())), data.end(), T{0});
+}
+
+size_t indexTotal(const ShapeInfo& shape)
+{
+    size_t total = 0;
+    for (const auto& piece : shape.indexes)
+    {
+        total += piece.size();
+    }
+    return total;
+}
+
 } // namespace
 
 void SwfUploader::upload(const kha::internal::BytesBlob& blob, const std::string& name_, Done done, double optimize,
@@ -132,12 +160,17 @@ void SwfUploader::uploadShape(const std::shared_ptr<ShapeInfo>& shape)
     com::helpers::MinMax bounds;
     bounds.set(static_cast<float>(b.left / 20.0), static_cast<float>(b.top / 20.0), static_cast<float>(b.right / 20.0),
                static_cast<float>(b.bottom / 20.0));
-    auto vertexBuffer = createVertexBuffer(shape->vertexCount);
-    addShape(vertexBuffer->lock(), *shape, 0, kha::math::FastMatrix3::identity(), std::nullopt, std::nullopt);
-    vertexBuffer->unlock();
-    auto indexBuffer = createIndexBuffer(shape->indexCount);
-    addIndex(indexBuffer->lock(), *shape, 0, 0);
-    indexBuffer->unlock();
+    // The buffers are made with their contents, written first in storage that the shapes share.
+    const std::span<float> vertices = reused(mVertices, int64_t{shape->vertexCount} * kFloatsPerVertex);
+    const int32_t verticesEnd =
+        addShape(vertices, *shape, 0, kha::math::FastMatrix3::identity(), std::nullopt, std::nullopt);
+    zeroFrom(vertices, static_cast<size_t>(verticesEnd));
+    auto vertexBuffer =
+        std::make_shared<kha::graphics4::VertexBuffer>(vertexStructure(), kha::graphics4::Usage::StaticUsage, vertices);
+    const std::span<uint32_t> indices = reused(mIndices, shape->indexCount);
+    addIndex(indices, *shape, 0, 0);
+    zeroFrom(indices, indexTotal(*shape));
+    auto indexBuffer = std::make_shared<kha::graphics4::IndexBuffer>(kha::graphics4::Usage::StaticUsage, indices);
     // The same ShapeInfo may sit in the hit-shape list, which needs only its id, counts and bounds.
     shape->vertexs = {};
     shape->indexes = {};
@@ -276,12 +309,18 @@ void SwfUploader::bakeFrame(swfDecoder::Frame& frame, const std::function<std::s
     frame.shapeProxys = std::move(items);
 }
 
-std::shared_ptr<kha::graphics4::VertexBuffer> SwfUploader::createVertexBuffer(int32_t vertexCount)
+kha::graphics4::VertexStructure SwfUploader::vertexStructure()
 {
     kha::graphics4::VertexStructure structure;
     structure.add("vertexPosition", kha::graphics4::VertexData::Float3);
     structure.add("vertexColor", kha::graphics4::VertexData::Float4);
-    return std::make_shared<kha::graphics4::VertexBuffer>(vertexCount, structure, kha::graphics4::Usage::StaticUsage);
+    return structure;
+}
+
+std::shared_ptr<kha::graphics4::VertexBuffer> SwfUploader::createVertexBuffer(int32_t vertexCount)
+{
+    return std::make_shared<kha::graphics4::VertexBuffer>(vertexCount, vertexStructure(),
+                                                          kha::graphics4::Usage::StaticUsage);
 }
 
 std::shared_ptr<kha::graphics4::IndexBuffer> SwfUploader::createIndexBuffer(int32_t indexCount)

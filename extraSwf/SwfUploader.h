@@ -4,6 +4,7 @@
 #include "extraSwf/swfDecoder/ShapeInfo.h"
 #include "extraSwf/swfDecoder/SwfImporter.h"
 #include "extraSwf/swfDecoder/format/Color.h"
+#include "kha/graphics4/VertexStructure.h"
 #include "kha/internal/BytesBlob.h"
 #include "kha/math/FastMatrix3.h"
 
@@ -41,6 +42,8 @@ public:
     void onFinish(swfDecoder::SwfImporter& importer);
     void onFinishBake(swfDecoder::SwfImporter& importer);
 
+    // Position (3 floats) and colour (4), as the shapes' buffers hold them.
+    static kha::graphics4::VertexStructure vertexStructure();
     static std::shared_ptr<kha::graphics4::VertexBuffer> createVertexBuffer(int32_t vertexCount);
     static std::shared_ptr<kha::graphics4::IndexBuffer> createIndexBuffer(int32_t indexCount);
     // Writes the shape's vertices from float index offset on, through matrix (pixels) and the colour
@@ -67,6 +70,10 @@ private:
     void bakeFrame(swfDecoder::Frame& frame,
                    const std::function<std::shared_ptr<swfDecoder::ShapeInfo>(int32_t)>& shapeOf,
                    swfDecoder::ImportBudget& budget);
+
+    // Where uploadShape writes a shape's vertices and indices before its buffers are made with them.
+    std::vector<float> mVertices;
+    std::vector<uint32_t> mIndices;
 };
 
 } // namespace extraSwf

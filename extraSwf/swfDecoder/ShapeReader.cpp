@@ -31,20 +31,25 @@ using format::StraightEdgeRecord;
 using format::StyleChangeRecord;
 using kit::Point;
 
-// Simplifies the points (when epsilon > 0), reverses them when asked and appends them to the segments.
-void storeSegment(std::vector<Segment>& segments, std::span<const Point> points, bool reverse, double epsilon,
-                  kit::RamerDouglasPeucker::Scratch& scratch)
+// The points a segment keeps: all of them, or when epsilon > 0 the simplified line.
+Segment keptPoints(std::span<const Point> points, double epsilon, kit::RamerDouglasPeucker::Scratch& scratch)
 {
-    Segment& stored = segments.emplace_back(epsilon > 0.0 ? kit::RamerDouglasPeucker::simplify(points, epsilon, scratch)
-                                                          : Segment(points.begin(), points.end()));
+    return epsilon > 0.0 ? kit::RamerDouglasPeucker::simplify(points, epsilon, scratch)
+                         : Segment(points.begin(), points.end());
+}
+
+// Appends the kept points to the segments, reversed when asked.
+void storeSegment(std::vector<Segment>& segments, Segment kept, bool reverse)
+{
+    Segment& stored = segments.emplace_back(std::move(kept));
     if (reverse)
     {
         std::reverse(stored.begin(), stored.end());
     }
 }
 
-// The pen and its three style slots: fill 0, fill 1 and line, each active at an index of 1 or more, with
-// the segment in progress for it.
+// The pen and its three style slots: fill 0, fill 1 and line, each active at an index of 1 or more, and the
+// segment in progress.
 class Walk
 {
 public:
@@ -96,11 +101,11 @@ public:
                 slot.index = *indices[i];
             }
             slot.open = slot.index >= 1;
-            slot.points.clear();
-            if (slot.open)
-            {
-                slot.points.push_back(mPen);
-            }
+        }
+        mPoints.clear();
+        if (drawing())
+        {
+            mPoints.push_back(mPen);
         }
     }
 
@@ -137,12 +142,10 @@ public:
     std::vector<GroupProxy> groups;
 
 private:
-    // The points of the segment in progress stay in the slot's buffer, which the next segment reuses.
     struct Slot
     {
         int32_t index = -1;
         bool open = false;
-        Segment points;
 
         bool drawing() const { return index >= 1 && open; }
     };
@@ -186,20 +189,29 @@ private:
 
     void append(const Point& p)
     {
-        for (auto& slot : mSlots)
+        if (drawing())
         {
-            if (slot.drawing())
-            {
-                slot.points.push_back(p);
-            }
+            mPoints.push_back(p);
         }
     }
 
+    // The segment goes to the path of each slot that draws, simplified once for all of them; the last takes it,
+    // the others a copy.
     void flush()
     {
+        int32_t last = -1;
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            last = mSlots[i].drawing() ? i : last;
+        }
+        if (last < 0)
+        {
+            return;
+        }
+        Segment kept = keptPoints(mPoints, mEpsilon, mSimplification);
         GroupProxy& group = groups.back();
         const bool reverse[3] = {false, true, false};
-        for (int32_t i = 0; i < 3; ++i)
+        for (int32_t i = 0; i <= last; ++i)
         {
             Slot& slot = mSlots[i];
             if (!slot.drawing())
@@ -208,7 +220,7 @@ private:
             }
             Path& path = i < 2 ? pathFor(group.paths, group.materialsId, mFillPaths, slot.index)
                                : pathFor(group.lines, group.linesId, mLinePaths, slot.index);
-            storeSegment(path, slot.points, reverse[i], mEpsilon, mSimplification);
+            storeSegment(path, i == last ? std::move(kept) : kept, reverse[i]);
             slot.open = false;
             if (mBudget != nullptr)
             {
@@ -222,6 +234,9 @@ private:
     ImportBudget* mBudget;
     Point mPen;
     Slot mSlots[3];
+    // The points since the last style change, the same for every slot that draws; the next segment reuses the
+    // buffer.
+    Segment mPoints;
     kit::RamerDouglasPeucker::Scratch mSimplification;
     PathPositions mFillPaths;
     PathPositions mLinePaths;
@@ -555,7 +570,7 @@ int32_t ShapeReader::curvePointCount(const kit::Point& p0, const kit::Point& con
 void ShapeReader::addSegment(std::vector<Segment>& segments, Segment points, bool reverse, double epsilon)
 {
     kit::RamerDouglasPeucker::Scratch scratch;
-    storeSegment(segments, points, reverse, epsilon, scratch);
+    storeSegment(segments, keptPoints(points, epsilon, scratch), reverse);
 }
 
 void ShapeReader::mergePaths(std::vector<Path>& paths)

@@ -31,10 +31,12 @@ std::vector<Point> RamerDouglasPeucker::simplify(std::span<const Point> points, 
     }
     // Distances are compared squared; a tolerance of 0 or less keeps every point off the line.
     const double limit = epsilon > 0.0 ? epsilon * epsilon : epsilon;
-    std::vector<bool>& keep = scratch.keep;
-    keep.assign(points.size(), false);
-    keep.front() = true;
-    keep.back() = true;
+    // One bit a point, 64 to a word, so that gathering the kept points skips whole words of dropped ones.
+    std::vector<uint64_t>& keep = scratch.keep;
+    keep.assign((points.size() + 63) / 64, 0);
+    const auto mark = [&keep](std::size_t i) { keep[i / 64] |= uint64_t{1} << (i % 64); };
+    mark(0);
+    mark(points.size() - 1);
     // Splitting at the farthest point can peel one point a pass (a row of equal arcs keeps the first of its
     // equal maxima), which costs the square of the length. Past a budget that input of real shapes does not
     // reach, a split within the outer quarters of its range moves to the middle: every range then shrinks by
@@ -78,7 +80,7 @@ std::vector<Point> RamerDouglasPeucker::simplify(std::span<const Point> points, 
             {
                 index = first + (last - first) / 2;
             }
-            keep[index] = true;
+            mark(index);
             ++kept;
             ranges.emplace_back(first, index);
             ranges.emplace_back(index, last);
@@ -86,11 +88,11 @@ std::vector<Point> RamerDouglasPeucker::simplify(std::span<const Point> points, 
     }
     std::vector<Point> result;
     result.reserve(kept);
-    for (std::size_t i = 0; i < points.size(); ++i)
+    for (std::size_t word = 0; word < keep.size(); ++word)
     {
-        if (keep[i])
+        for (uint64_t bits = keep[word]; bits != 0; bits &= bits - 1)
         {
-            result.push_back(points[i]);
+            result.push_back(points[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))]);
         }
     }
     return result;

@@ -18,7 +18,7 @@ public:
     // the result.
     struct Scratch
     {
-        std::vector<bool> keep;
+        std::vector<uint64_t> keep;
         std::vector<std::pair<std::size_t, std::size_t>> ranges;
     };
 

@@ -16,7 +16,10 @@ namespace kha::graphics4
 class IndexBuffer
 {
 public:
+    // indexCount zeros.
     IndexBuffer(int32_t indexCount, Usage usage);
+    // The given indices, uploaded at once: no zeros go first, and a static buffer holds no CPU copy from the start.
+    IndexBuffer(Usage usage, std::span<const uint32_t> indices);
     IndexBuffer(const IndexBuffer&) = delete;
     IndexBuffer& operator=(const IndexBuffer&) = delete;
 
@@ -35,6 +38,11 @@ public:
     const GlObject& glBuffer() const { return mBuffer; }
 
 private:
+    void checkSize() const;
+    // Makes the GL buffer with the indices (mIndexCount of them).
+    void create(const uint32_t* indices);
+    static uint32_t largest(std::span<const uint32_t> indices);
+
     int32_t mIndexCount;
     Usage mUsage;
     std::vector<uint32_t> mData;

@@ -25,28 +25,56 @@ GLenum glUsageOf(Usage usage)
 VertexBuffer::VertexBuffer(int32_t vertexCount, const VertexStructure& structure, Usage usage)
     : mVertexCount(vertexCount), mStructure(structure), mUsage(usage)
 {
-    // A sane limit keeps a bad count from asking for gigabytes.
-    constexpr int64_t kMaxFloats = int64_t{1} << 28;
-    if (vertexCount < 0 || structure.floatCount() <= 0 || int64_t{vertexCount} * structure.floatCount() > kMaxFloats)
-    {
-        throw lang::Error(lang::cat("Cannot create a vertex buffer of ", vertexCount, " vertices of ",
-                                    structure.floatCount(), " floats"));
-    }
+    checkSize();
     mData.assign(static_cast<size_t>(vertexCount) * static_cast<size_t>(structure.floatCount()), 0.0f);
     // Until a lock says otherwise, unlock uploads everything.
     mLockCount = vertexCount;
+    create(mData.data());
+}
+
+VertexBuffer::VertexBuffer(const VertexStructure& structure, Usage usage, std::span<const float> vertices)
+    : mVertexCount(-1), mStructure(structure), mUsage(usage)
+{
+    const int32_t floats = structure.floatCount();
+    if (floats > 0 && vertices.size() % static_cast<size_t>(floats) == 0 &&
+        vertices.size() / static_cast<size_t>(floats) <= static_cast<size_t>(INT32_MAX))
+    {
+        mVertexCount = static_cast<int32_t>(vertices.size() / static_cast<size_t>(floats));
+    }
+    checkSize();
+    create(vertices.data());
+    if (usage == Usage::DynamicUsage)
+    {
+        mData.assign(vertices.begin(), vertices.end());
+        mLockCount = mVertexCount;
+    }
+}
+
+void VertexBuffer::checkSize() const
+{
+    // A sane limit keeps a bad count from asking for gigabytes.
+    constexpr int64_t kMaxFloats = int64_t{1} << 28;
+    if (mVertexCount < 0 || mStructure.floatCount() <= 0 ||
+        int64_t{mVertexCount} * mStructure.floatCount() > kMaxFloats)
+    {
+        throw lang::Error(lang::cat("Cannot create a vertex buffer of ", mVertexCount, " vertices of ",
+                                    mStructure.floatCount(), " floats"));
+    }
+}
+
+void VertexBuffer::create(const float* vertices)
+{
     mBuffer = GlObject::make(GlObject::Kind::Buffer);
     mVertexArray = GlObject::make(GlObject::Kind::VertexArray);
     internal::GlState& state = bufferGlState();
     state.bindVertexArray(mVertexArray.get());
     state.bindArrayBuffer(mBuffer.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mData.size() * sizeof(float)), mData.data(),
-                 glUsageOf(usage));
-    const GLsizei stride = structure.byteSize();
+    const GLsizei stride = mStructure.byteSize();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertexCount) * stride, vertices, glUsageOf(mUsage));
     size_t offset = 0;
-    for (size_t k = 0; k < structure.elements.size(); ++k)
+    for (size_t k = 0; k < mStructure.elements.size(); ++k)
     {
-        const GLint floats = VertexStructure::floatsOf(structure.elements[k].data);
+        const GLint floats = VertexStructure::floatsOf(mStructure.elements[k].data);
         glEnableVertexAttribArray(static_cast<GLuint>(k));
         glVertexAttribPointer(static_cast<GLuint>(k), floats, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offset));

@@ -19,7 +19,11 @@ namespace kha::graphics4
 class VertexBuffer
 {
 public:
+    // vertexCount vertices of zeros.
     VertexBuffer(int32_t vertexCount, const VertexStructure& structure, Usage usage);
+    // The given floats, whole vertices of the structure, uploaded at once: no zeros go first, and a static
+    // buffer holds no CPU copy from the start. Floats that make no whole vertex are an error.
+    VertexBuffer(const VertexStructure& structure, Usage usage, std::span<const float> vertices);
     VertexBuffer(const VertexBuffer&) = delete;
     VertexBuffer& operator=(const VertexBuffer&) = delete;
 
@@ -40,6 +44,10 @@ public:
     uint32_t vertexArray() const { return mVertexArray.get(); }
 
 private:
+    void checkSize() const;
+    // Makes the GL buffer with the vertices (mVertexCount of them) and the vertex array that reads it.
+    void create(const float* vertices);
+
     int32_t mVertexCount;
     VertexStructure mStructure;
     Usage mUsage;

@@ -365,6 +365,38 @@ TEST(Graphics4, StaticBuffersDropTheirCpuCopyOnceUploaded)
     }
 }
 
+// A buffer made with its contents holds what one locked, filled and unlocked holds, and keeps a CPU copy only when
+// dynamic; floats that make no whole vertex are refused.
+TEST(Graphics4, BuffersMadeWithTheirContentsHoldThem)
+{
+    Drawer drawer;
+    std::vector<float> floats(14);
+    for (size_t k = 0; k < floats.size(); ++k)
+    {
+        floats[k] = static_cast<float>(k) - 3.25f;
+    }
+    const std::vector<uint32_t> pattern = {1, 0, 1, 1};
+    for (const Usage usage : {Usage::StaticUsage, Usage::DynamicUsage})
+    {
+        const bool dynamic = usage == Usage::DynamicUsage;
+        SCOPED_TRACE(dynamic ? "dynamic" : "static");
+        VertexBuffer vertices(drawer.mColoredStructure, usage, floats);
+        IndexBuffer indices(usage, pattern);
+        EXPECT_EQ(2, vertices.count());
+        EXPECT_EQ(4, indices.count());
+        EXPECT_EQ(1u, indices.maxIndex());
+        EXPECT_EQ(dynamic ? 14 * sizeof(float) : 0u, vertices.cpuBytes());
+        EXPECT_EQ(dynamic ? 4 * sizeof(uint32_t) : 0u, indices.cpuBytes());
+        EXPECT_TRUE(std::ranges::equal(floats, vertices.lock()));
+        vertices.unlock();
+        EXPECT_TRUE(std::ranges::equal(pattern, indices.lock()));
+        indices.unlock();
+    }
+    const std::span<const float> partOfAVertex = std::span<const float>(floats).first(13);
+    EXPECT_EQ("Cannot create a vertex buffer of -1 vertices of 7 floats",
+              kit::errorOf([&] { VertexBuffer(drawer.mColoredStructure, Usage::StaticUsage, partOfAVertex); }));
+}
+
 // Each draw gets the state it relies on, and no call asks GL for a state it holds already: over draws into
 // targets and the window, with scissors, clears, a render target made and a picture uploaded between them and
 // read-backs, every quad lands in its colour. The first pass meets a state GL set itself at the start.

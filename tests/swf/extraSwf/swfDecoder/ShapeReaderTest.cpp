@@ -87,15 +87,25 @@ TEST(ShapeReader, AnEdgeIsRecordedForEveryActiveStyleAndFillOneReversed)
 {
     const ShapeWithStyle shape =
         shapeOf({change({{0, 0}}, 1, 2, 1), StraightEdgeRecord{10, 0}, StraightEdgeRecord{0, 10}, EndShapeRecord{}});
-    const auto groups = ShapeReader::readPaths(shape, 0.0, 0.1);
-    const GroupProxy& g = groups.at(0);
-    EXPECT_EQ(g.materialsId, (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(g.linesId, std::vector<int32_t>{1});
-    const Segment forward = {{0, 0}, {10, 0}, {10, 10}};
-    const Segment backward = {{10, 10}, {10, 0}, {0, 0}};
-    EXPECT_EQ(onlySegment(g.paths[0]), forward);
-    EXPECT_EQ(onlySegment(g.paths[1]), backward);
-    EXPECT_EQ(onlySegment(g.lines[0]), forward);
+    // Kept whole, and simplified (the corner lies 7.1 twips off the line between the ends): each style gets the same
+    // points.
+    const struct
+    {
+        double epsilon;
+        Segment forward;
+    } cases[] = {{0.0, {{0, 0}, {10, 0}, {10, 10}}}, {8.0, {{0, 0}, {10, 10}}}};
+    for (const auto& [epsilon, forward] : cases)
+    {
+        SCOPED_TRACE(epsilon);
+        const auto groups = ShapeReader::readPaths(shape, epsilon, 0.1);
+        const GroupProxy& g = groups.at(0);
+        EXPECT_EQ(g.materialsId, (std::vector<int32_t>{1, 2}));
+        EXPECT_EQ(g.linesId, std::vector<int32_t>{1});
+        const Segment backward(forward.rbegin(), forward.rend());
+        EXPECT_EQ(onlySegment(g.paths[0]), forward);
+        EXPECT_EQ(onlySegment(g.paths[1]), backward);
+        EXPECT_EQ(onlySegment(g.lines[0]), forward);
+    }
 }
 
 TEST(ShapeReader, SegmentsMeetingEndToStartAreMerged)
