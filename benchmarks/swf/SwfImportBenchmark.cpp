@@ -7,7 +7,7 @@
 // - flattening: turning each shape's records into joined paths at tolerance 0 (curves flattened, no simplification);
 // - simplification: what the level's tolerance adds to that;
 // - crossings: counting each fill's crossing edges, as the import does before it tessellates;
-// - tessellation: the tessellator on each fill;
+// - tessellation: the tessellator on each fill, one kept from fill to fill as the import keeps it;
 // - mesh building: what making the shape's pieces takes besides the tessellator (strokes, colours, its input);
 // - upload: each shape's buffers.
 // What the stages leave out (the timelines, the budget's counting) is the rest.
@@ -205,9 +205,9 @@ struct Totals
     int64_t fills = 0;
 };
 
-// Each stage of one shape, on its own.
+// Each stage of one shape, on its own, in the workspace that the shapes share as they do in the import.
 void replayShape(const extraSwf::swfDecoder::format::DefineShapeTag& tag, const ImportBudget& budget,
-                 extraSwf::SwfUploader& uploader, Totals& totals)
+                 extraSwf::swfDecoder::ShapeWorkspace& workspace, extraSwf::SwfUploader& uploader, Totals& totals)
 {
     namespace kit = extraSwf::swfDecoder::kit;
     auto start = Clock::now();
@@ -232,13 +232,13 @@ void replayShape(const extraSwf::swfDecoder::format::DefineShapeTag& tag, const 
             kit::EdgeCrossings::count(contours, budget.limit(ImportBudget::Cost::EdgeCrossings));
             totals.ms[Crossings] += msSince(start);
             start = Clock::now();
-            kit::Tess2::tesselate(contours);
+            workspace.tessellator.run(contours);
             tessellation += msSince(start);
             ++totals.fills;
         }
     }
     start = Clock::now();
-    const auto info = ShapeReader::buildShapeInfo(groups, tag.shapeId);
+    const auto info = ShapeReader::buildShapeInfo(groups, tag.shapeId, nullptr, &workspace);
     totals.ms[Tessellation] += tessellation;
     totals.ms[MeshBuilding] += msSince(start) - tessellation;
     info->bounds = tag.shapeBounds;
@@ -251,18 +251,19 @@ void replayShape(const extraSwf::swfDecoder::format::DefineShapeTag& tag, const 
 }
 
 void replayTags(const extraSwf::swfDecoder::ImportVector<extraSwf::swfDecoder::format::Tag>& tags,
-                const ImportBudget& budget, extraSwf::SwfUploader& uploader, Totals& totals)
+                const ImportBudget& budget, extraSwf::swfDecoder::ShapeWorkspace& workspace,
+                extraSwf::SwfUploader& uploader, Totals& totals)
 {
     using namespace extraSwf::swfDecoder::format;
     for (const Tag& tag : tags)
     {
         if (const auto* shape = std::get_if<DefineShapeTag>(&tag.body))
         {
-            replayShape(*shape, budget, uploader, totals);
+            replayShape(*shape, budget, workspace, uploader, totals);
         }
         else if (const auto* sprite = std::get_if<DefineSpriteTag>(&tag.body))
         {
-            replayTags(sprite->controlTags, budget, uploader, totals);
+            replayTags(sprite->controlTags, budget, workspace, uploader, totals);
         }
     }
 }
@@ -278,8 +279,9 @@ Totals replayStages(const std::vector<uint8_t>& bytes)
     const auto tags = reader.readTags(&budget);
     totals.ms[Tags] = msSince(start);
     {
+        extraSwf::swfDecoder::ShapeWorkspace workspace;
         extraSwf::SwfUploader uploader;
-        replayTags(tags, budget, uploader, totals);
+        replayTags(tags, budget, workspace, uploader, totals);
     }
     return totals;
 }
