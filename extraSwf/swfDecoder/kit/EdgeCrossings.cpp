@@ -362,8 +362,8 @@ void fillOf(const std::vector<std::vector<double>>& contours, std::vector<Vertex
         for (std::size_t i = 0; i < points.size() && points.size() > 1; ++i)
         {
             const Vertex& p = points[i];
-            const Vertex& previous = points[(i + points.size() - 1) % points.size()];
-            const Vertex& next = points[(i + 1) % points.size()];
+            const Vertex& previous = points[i == 0 ? points.size() - 1 : i - 1];
+            const Vertex& next = points[i + 1 == points.size() ? 0 : i + 1];
             // A turn in x: both neighbours after the point (it opens a region) or both before it.
             const bool turning = (p < previous) == (p < next);
             fill.edges.push_back(p < next ? Edge{p, next, turning} : Edge{next, p});
