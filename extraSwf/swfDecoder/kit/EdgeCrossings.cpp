@@ -336,7 +336,7 @@ struct Fill
     int64_t turnSteps = 0;
 };
 
-// The edges of the contours into fill, ordered by their left ends; points holds a contour's points on the way.
+// The edges of the contours into fill, in the contours' order; points holds a contour's points on the way.
 void fillOf(const std::vector<std::vector<double>>& contours, std::vector<Vertex>& points, Fill& fill)
 {
     fill.edges.clear();
@@ -371,18 +371,60 @@ void fillOf(const std::vector<std::vector<double>>& contours, std::vector<Vertex
         }
         fill.turnSteps += turns * static_cast<int64_t>(points.size());
     }
-    // Of the edges that start at a point, the one that opens a region goes first: the region opens over the
-    // edges active before the point. A total order, so that the count does not hang on how the sort places
-    // equal edges.
-    std::sort(fill.edges.begin(), fill.edges.end(),
-              [](const Edge& a, const Edge& b)
-              {
-                  if (!(a.left == b.left))
-                  {
-                      return a.left < b.left;
-                  }
-                  return a.opens != b.opens ? a.opens : a.right < b.right;
-              });
+}
+
+// The sweep's order of edges: by their left ends, and of the edges that start at a point the one that opens a
+// region first, as the region opens over the edges active before the point. A total order, so that the count
+// does not hang on how a sort places equal edges.
+bool beforeInSweep(const Edge& a, const Edge& b)
+{
+    if (!(a.left == b.left))
+    {
+        return a.left < b.left;
+    }
+    return a.opens != b.opens ? a.opens : a.right < b.right;
+}
+
+// Sorts edges made along their contours by merging runs: along a stretch of a contour that goes one way in x
+// they come in order or in reverse, so the edges of contours that turn a few times sort in a few passes.
+void sortByRuns(std::vector<Edge>& edges, std::vector<Edge>& merged, std::vector<std::size_t>& runs)
+{
+    runs.clear();
+    for (std::size_t end = 0; end < edges.size();)
+    {
+        const std::size_t start = end++;
+        runs.push_back(start);
+        if (end < edges.size() && beforeInSweep(edges[end], edges[start]))
+        {
+            for (; end < edges.size() && beforeInSweep(edges[end], edges[end - 1]); ++end)
+            {
+            }
+            std::reverse(edges.begin() + static_cast<std::ptrdiff_t>(start),
+                         edges.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+        for (; end < edges.size() && !beforeInSweep(edges[end], edges[end - 1]); ++end)
+        {
+        }
+    }
+    runs.push_back(edges.size());
+    merged.resize(edges.size());
+    while (runs.size() > 2)
+    {
+        // Each pair of runs into one; a last run without a partner is copied.
+        std::size_t kept = 0;
+        for (std::size_t run = 0; run + 1 < runs.size(); run += 2)
+        {
+            const auto at = [&edges](std::size_t i) { return edges.begin() + static_cast<std::ptrdiff_t>(i); };
+            const std::size_t middle = runs[run + 1];
+            const std::size_t end = run + 2 < runs.size() ? runs[run + 2] : middle;
+            std::merge(at(runs[run]), at(middle), at(middle), at(end),
+                       merged.begin() + static_cast<std::ptrdiff_t>(runs[run]), beforeInSweep);
+            runs[kept++] = runs[run];
+        }
+        runs[kept++] = edges.size();
+        runs.resize(kept);
+        edges.swap(merged);
+    }
 }
 
 struct RightEnd
@@ -686,12 +728,14 @@ private:
 
 } // namespace
 
-// What a count works in, kept for the next: a contour's points, the fill's edges and their right ends, the
-// crossings ahead of the sweep, and the sweep line in either form.
+// What a count works in, kept for the next: a contour's points, the fill's edges with what sorting them takes and
+// their right ends, the crossings ahead of the sweep, and the sweep line in either form.
 struct EdgeCrossings::Workspace
 {
     std::vector<Vertex> points;
     Fill fill;
+    std::vector<Edge> merged;
+    std::vector<std::size_t> runs;
     std::vector<RightEnd> byRight;
     std::vector<Event> crossings;
     ListLine list;
@@ -710,6 +754,7 @@ EdgeCrossings::Count EdgeCrossings::count(const std::vector<std::vector<double>>
     }
     Workspace& work = *mWorkspace;
     fillOf(contours, work.points, work.fill);
+    sortByRuns(work.fill.edges, work.merged, work.runs);
     rightEndsOf(work.fill.edges, work.byRight);
     if (mostActive(work.fill.edges, work.byRight) <= ListLine::most)
     {
