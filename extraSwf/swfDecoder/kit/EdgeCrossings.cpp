@@ -578,18 +578,14 @@ public:
 
     EdgeCrossings::Count run(int64_t maxCrossings)
     {
-        while (mCount.crossings <= maxCrossings)
+        while (mCount.crossings <= maxCrossings && !done())
         {
-            const std::optional<Event::Kind> kind = nextKind();
-            if (!kind)
-            {
-                break;
-            }
-            if (*kind == Event::Start)
+            const Event::Kind kind = nextKind();
+            if (kind == Event::Start)
             {
                 start(static_cast<int32_t>(mStarts++));
             }
-            else if (*kind == Event::End)
+            else if (kind == Event::End)
             {
                 end(mByRight[mEnds++]);
             }
@@ -602,31 +598,27 @@ public:
     }
 
 private:
-    // The queue whose head comes next in sweep order: by point, and at one point the edges that end there, then
-    // the crossings, then the edges that start there.
-    std::optional<Event::Kind> nextKind() const
+    bool done() const { return mStarts == mFill.edges.size() && mEnds == mByRight.size() && mCrossings.empty(); }
+
+    // The queue whose head comes next in sweep order, while not all are empty: by point, and at one point the
+    // edges that end there, then the crossings, then the edges that start there.
+    Event::Kind nextKind() const
     {
-        std::optional<Event::Kind> kind;
-        Vertex at{};
-        if (mStarts < mFill.edges.size())
+        const bool starts = mStarts < mFill.edges.size();
+        const bool ends =
+            mEnds < mByRight.size() && (!starts || !(mFill.edges[mStarts].left < mByRight[mEnds].at));
+        if (!starts && !ends)
         {
-            kind = Event::Start;
-            at = mFill.edges[mStarts].left;
+            return Event::Crossing;
         }
-        if (mEnds < mByRight.size() && (!kind || !(at < mByRight[mEnds].at)))
+        const Event::Kind kind = ends ? Event::End : Event::Start;
+        if (mCrossings.empty())
         {
-            kind = Event::End;
-            at = mByRight[mEnds].at;
+            return kind;
         }
-        if (!mCrossings.empty())
-        {
-            const Vertex& crossing = mCrossings.front().at;
-            if (!kind || crossing < at || (crossing == at && *kind == Event::Start))
-            {
-                kind = Event::Crossing;
-            }
-        }
-        return kind;
+        const Vertex& at = ends ? mByRight[mEnds].at : mFill.edges[mStarts].left;
+        const Vertex& crossing = mCrossings.front().at;
+        return crossing < at || (crossing == at && kind == Event::Start) ? Event::Crossing : kind;
     }
 
     void start(int32_t edge)
