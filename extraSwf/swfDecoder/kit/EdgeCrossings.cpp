@@ -386,7 +386,8 @@ bool beforeInSweep(const Edge& a, const Edge& b)
 }
 
 // Sorts edges made along their contours by merging runs: along a stretch of a contour that goes one way in x
-// they come in order or in reverse, so the edges of contours that turn a few times sort in a few passes.
+// they come in order or in reverse, so the edges of contours that turn a few times sort in a few passes. Where
+// the runs are short, as in a contour that turns at every few points, a sort in place does better.
 void sortByRuns(std::vector<Edge>& edges, std::vector<Edge>& merged, std::vector<std::size_t>& runs)
 {
     runs.clear();
@@ -405,6 +406,11 @@ void sortByRuns(std::vector<Edge>& edges, std::vector<Edge>& merged, std::vector
         for (; end < edges.size() && !beforeInSweep(edges[end], edges[end - 1]); ++end)
         {
         }
+    }
+    if (runs.size() > edges.size() / 8)
+    {
+        std::sort(edges.begin(), edges.end(), beforeInSweep);
+        return;
     }
     runs.push_back(edges.size());
     merged.resize(edges.size());
