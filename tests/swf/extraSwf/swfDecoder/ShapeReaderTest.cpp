@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace extraSwf::swfDecoder
 {
@@ -492,6 +493,23 @@ TEST(EdgeCrossings, CountsEdgesThatCrossInsideBoth)
         }
         EXPECT_EQ(crossings.count({rows, columns}, many).crossings, n * n) << n << " by " << n;
     }
+
+    // Rings of many points, as drawn contours are: one inside another opens over the outer one's two edges, and
+    // two that overlap cross twice.
+    const auto ring = [](double x, double radius)
+    {
+        std::vector<double> points;
+        for (int32_t i = 0; i < 64; ++i)
+        {
+            const double angle = 2 * std::numbers::pi * i / 64;
+            points.insert(points.end(), {x + radius * std::cos(angle), radius * std::sin(angle)});
+        }
+        return points;
+    };
+    const auto nested = crossings.count({ring(0, 10), ring(0, 5)}, many);
+    EXPECT_EQ(nested.crossings, 0);
+    EXPECT_EQ(nested.sweepSteps, 2 * 64 + 2 * 64 + 2) << "two turns of each ring, and the inner ring's opening";
+    EXPECT_EQ(crossings.count({ring(0, 10), ring(12, 5)}, many).crossings, 2);
 
     // The steps grow with a contour's turns in x times its length, and with the edges under each opening.
     std::vector<double> meander;
