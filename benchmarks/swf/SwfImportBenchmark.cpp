@@ -229,7 +229,7 @@ void replayShape(const extraSwf::swfDecoder::format::DefineShapeTag& tag, const 
                 contours.push_back(kit::PolyTools::toFloatArray(segment));
             }
             start = Clock::now();
-            kit::EdgeCrossings::count(contours, budget.limit(ImportBudget::Cost::EdgeCrossings));
+            workspace.crossings.count(contours, budget.limit(ImportBudget::Cost::EdgeCrossings));
             totals.ms[Crossings] += msSince(start);
             start = Clock::now();
             workspace.tessellator.run(contours);

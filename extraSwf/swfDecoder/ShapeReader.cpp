@@ -417,7 +417,7 @@ struct Mesh
             return;
         }
         using Cost = ImportBudget::Cost;
-        const auto count = kit::EdgeCrossings::count(workspace.contours, budget->remaining(Cost::EdgeCrossings));
+        const auto count = workspace.crossings.count(workspace.contours, budget->remaining(Cost::EdgeCrossings));
         budget->spend(Cost::EdgeCrossings, count.crossings);
         budget->spend(Cost::SweepSteps, count.sweepSteps);
     }

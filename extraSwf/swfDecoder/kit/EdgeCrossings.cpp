@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
-#include <queue>
 #include <unordered_set>
 
 namespace extraSwf::swfDecoder::kit
@@ -68,22 +67,42 @@ Vertex crossingOf(const Edge& a, const Edge& b)
     return {a.left.x + t * ax, a.left.y + t * ay};
 }
 
+// Whether edge a, starting on the sweep line, lies below edge b there (or leaves it below b).
+bool startsBelow(const std::vector<Edge>& edges, int32_t a, int32_t b)
+{
+    const Edge& ea = edges[static_cast<std::size_t>(a)];
+    const Edge& eb = edges[static_cast<std::size_t>(b)];
+    const double yb = eb.yAt(ea.left.x);
+    if (ea.left.y != yb)
+    {
+        return ea.left.y < yb;
+    }
+    return ea.slope() != eb.slope() ? ea.slope() < eb.slope() : a < b;
+}
+
+constexpr int32_t none = -1;
+
 // The edges active on the sweep line, bottom to top, as a treap: every step is logarithmic, and an order
 // that rounding makes inconsistent only misplaces an edge, never breaks the tree.
-class SweepLine
+class TreeLine
 {
 public:
-    explicit SweepLine(const std::vector<Edge>& edges) : mEdges(edges), mNodes(edges.size()), mNodeOf(edges.size())
+    void reset(const std::vector<Edge>& edges)
     {
+        mEdges = &edges;
+        mNodes.resize(edges.size());
+        mNodeOf.resize(edges.size());
         uint64_t state = 0x9E3779B97F4A7C15ull;
         for (std::size_t i = 0; i < edges.size(); ++i)
         {
             state ^= state << 13;
             state ^= state >> 7;
             state ^= state << 17;
-            mNodes[i].priority = state;
-            mNodeOf[i] = mNodes[i].edge = static_cast<int32_t>(i);
+            mNodes[i] = Node{none, none, none, state, static_cast<int32_t>(i), false};
+            mNodeOf[i] = static_cast<int32_t>(i);
         }
+        mRoot = none;
+        mSize = 0;
     }
 
     int64_t size() const { return mSize; }
@@ -96,7 +115,7 @@ public:
         for (int32_t at = mRoot; at != none;)
         {
             parent = at;
-            left = below(edge, at_(at).edge);
+            left = startsBelow(*mEdges, edge, at_(at).edge);
             at = left ? at_(at).left : at_(at).right;
         }
         at_(node) = Node{none, none, parent, at_(node).priority, edge, true};
@@ -138,8 +157,6 @@ public:
         std::swap(mNodeOf[static_cast<std::size_t>(a)], mNodeOf[static_cast<std::size_t>(b)]);
     }
 
-    static constexpr int32_t none = -1;
-
 private:
     struct Node
     {
@@ -152,19 +169,6 @@ private:
     Node& at_(int32_t node) { return mNodes[static_cast<std::size_t>(node)]; }
     const Node& at_(int32_t node) const { return mNodes[static_cast<std::size_t>(node)]; }
     int32_t edgeOf(int32_t node) const { return node == none ? none : at_(node).edge; }
-
-    // Whether edge a, starting on the sweep line, lies below edge b there (or leaves it below b).
-    bool below(int32_t a, int32_t b) const
-    {
-        const Edge& ea = mEdges[static_cast<std::size_t>(a)];
-        const Edge& eb = mEdges[static_cast<std::size_t>(b)];
-        const double yb = eb.yAt(ea.left.x);
-        if (ea.left.y != yb)
-        {
-            return ea.left.y < yb;
-        }
-        return ea.slope() != eb.slope() ? ea.slope() < eb.slope() : a < b;
-    }
 
     void attach(int32_t parent, bool left, int32_t child)
     {
@@ -222,11 +226,84 @@ private:
         return parent;
     }
 
-    const std::vector<Edge>& mEdges;
+    const std::vector<Edge>* mEdges = nullptr;
     std::vector<Node> mNodes;
     std::vector<int32_t> mNodeOf;
     int32_t mRoot = none;
     int64_t mSize = 0;
+};
+
+// The same as an array in order, for fills that have few edges active at once, as drawn fills do: each step
+// moves at most those few, and finding a neighbour is a look beside the edge.
+class ListLine
+{
+public:
+    // The most edges active at once that the array is for.
+    static constexpr int64_t most = 64;
+
+    void reset(const std::vector<Edge>& edges)
+    {
+        mEdges = &edges;
+        mOrder.clear();
+        mPlace.assign(edges.size(), none);
+    }
+
+    int64_t size() const { return static_cast<int64_t>(mOrder.size()); }
+
+    void insert(int32_t edge)
+    {
+        const auto at = std::upper_bound(mOrder.begin(), mOrder.end(), edge,
+                                         [this](int32_t a, int32_t b) { return startsBelow(*mEdges, a, b); });
+        const auto place = static_cast<std::size_t>(at - mOrder.begin());
+        mOrder.push_back(edge);
+        for (std::size_t i = mOrder.size() - 1; i > place; --i)
+        {
+            placeAt(i, mOrder[i - 1]);
+        }
+        placeAt(place, edge);
+    }
+
+    void erase(int32_t edge)
+    {
+        for (std::size_t i = placeOf(edge) + 1; i < mOrder.size(); ++i)
+        {
+            placeAt(i - 1, mOrder[i]);
+        }
+        mOrder.pop_back();
+        mPlace[static_cast<std::size_t>(edge)] = none;
+    }
+
+    bool active(int32_t edge) const { return mPlace[static_cast<std::size_t>(edge)] != none; }
+
+    int32_t below(int32_t edge) const
+    {
+        const auto at = placeOf(edge);
+        return at == 0 ? none : mOrder[at - 1];
+    }
+    int32_t above(int32_t edge) const
+    {
+        const auto at = placeOf(edge) + 1;
+        return at == mOrder.size() ? none : mOrder[at];
+    }
+
+    void swap(int32_t a, int32_t b)
+    {
+        std::swap(mOrder[placeOf(a)], mOrder[placeOf(b)]);
+        std::swap(mPlace[static_cast<std::size_t>(a)], mPlace[static_cast<std::size_t>(b)]);
+    }
+
+private:
+    std::size_t placeOf(int32_t edge) const { return static_cast<std::size_t>(mPlace[static_cast<std::size_t>(edge)]); }
+
+    void placeAt(std::size_t place, int32_t edge)
+    {
+        mOrder[place] = edge;
+        mPlace[static_cast<std::size_t>(edge)] = static_cast<int32_t>(place);
+    }
+
+    const std::vector<Edge>* mEdges = nullptr;
+    std::vector<int32_t> mOrder;
+    std::vector<int32_t> mPlace;
 };
 
 struct Event
@@ -259,17 +336,12 @@ struct Fill
     int64_t turnSteps = 0;
 };
 
-// The edges of the contours, ordered by their left ends.
-Fill fillOf(const std::vector<std::vector<double>>& contours)
+// The edges of the contours into fill, in the contours' order; points holds a contour's points on the way.
+void fillOf(const std::vector<std::vector<double>>& contours, std::vector<Vertex>& points, Fill& fill)
 {
-    Fill fill;
-    std::size_t values = 0;
-    for (const auto& contour : contours)
-    {
-        values += contour.size();
-    }
-    fill.edges.reserve(values / 2);
-    std::vector<Vertex> points;
+    fill.edges.clear();
+    fill.points = 0;
+    fill.turnSteps = 0;
     for (const auto& contour : contours)
     {
         points.clear();
@@ -290,8 +362,8 @@ Fill fillOf(const std::vector<std::vector<double>>& contours)
         for (std::size_t i = 0; i < points.size() && points.size() > 1; ++i)
         {
             const Vertex& p = points[i];
-            const Vertex& previous = points[(i + points.size() - 1) % points.size()];
-            const Vertex& next = points[(i + 1) % points.size()];
+            const Vertex& previous = points[i == 0 ? points.size() - 1 : i - 1];
+            const Vertex& next = points[i + 1 == points.size() ? 0 : i + 1];
             // A turn in x: both neighbours after the point (it opens a region) or both before it.
             const bool turning = (p < previous) == (p < next);
             fill.edges.push_back(p < next ? Edge{p, next, turning} : Edge{next, p});
@@ -299,19 +371,103 @@ Fill fillOf(const std::vector<std::vector<double>>& contours)
         }
         fill.turnSteps += turns * static_cast<int64_t>(points.size());
     }
-    // Of the edges that start at a point, the one that opens a region goes first: the region opens over the
-    // edges active before the point. A total order, so that the count does not hang on how the sort places
-    // equal edges.
-    std::sort(fill.edges.begin(), fill.edges.end(),
-              [](const Edge& a, const Edge& b)
-              {
-                  if (!(a.left == b.left))
-                  {
-                      return a.left < b.left;
-                  }
-                  return a.opens != b.opens ? a.opens : a.right < b.right;
-              });
-    return fill;
+}
+
+// The sweep's order of edges: by their left ends, and of the edges that start at a point the one that opens a
+// region first, as the region opens over the edges active before the point. A total order, so that the count
+// does not hang on how a sort places equal edges.
+bool beforeInSweep(const Edge& a, const Edge& b)
+{
+    if (!(a.left == b.left))
+    {
+        return a.left < b.left;
+    }
+    return a.opens != b.opens ? a.opens : a.right < b.right;
+}
+
+// Sorts edges made along their contours by merging runs: along a stretch of a contour that goes one way in x
+// they come in order or in reverse, so the edges of contours that turn a few times sort in a few passes. Where
+// the runs are short, as in a contour that turns at every few points, a sort in place does better.
+void sortByRuns(std::vector<Edge>& edges, std::vector<Edge>& merged, std::vector<std::size_t>& runs)
+{
+    runs.clear();
+    for (std::size_t end = 0; end < edges.size();)
+    {
+        const std::size_t start = end++;
+        runs.push_back(start);
+        if (end < edges.size() && beforeInSweep(edges[end], edges[start]))
+        {
+            for (; end < edges.size() && beforeInSweep(edges[end], edges[end - 1]); ++end)
+            {
+            }
+            std::reverse(edges.begin() + static_cast<std::ptrdiff_t>(start),
+                         edges.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+        for (; end < edges.size() && !beforeInSweep(edges[end], edges[end - 1]); ++end)
+        {
+        }
+    }
+    if (runs.size() > edges.size() / 8)
+    {
+        std::sort(edges.begin(), edges.end(), beforeInSweep);
+        return;
+    }
+    runs.push_back(edges.size());
+    merged.resize(edges.size());
+    while (runs.size() > 2)
+    {
+        // Each pair of runs into one; a last run without a partner is copied.
+        std::size_t kept = 0;
+        for (std::size_t run = 0; run + 1 < runs.size(); run += 2)
+        {
+            const auto at = [&edges](std::size_t i) { return edges.begin() + static_cast<std::ptrdiff_t>(i); };
+            const std::size_t middle = runs[run + 1];
+            const std::size_t end = run + 2 < runs.size() ? runs[run + 2] : middle;
+            std::merge(at(runs[run]), at(middle), at(middle), at(end),
+                       merged.begin() + static_cast<std::ptrdiff_t>(runs[run]), beforeInSweep);
+            runs[kept++] = runs[run];
+        }
+        runs[kept++] = edges.size();
+        runs.resize(kept);
+        edges.swap(merged);
+    }
+}
+
+struct RightEnd
+{
+    Vertex at;
+    int32_t edge;
+};
+
+// The edges' right ends into byRight, in sweep order. They are sorted with their edges' numbers beside them
+// rather than looked up through them: the sort compares and moves alike, so edges that end at one point keep
+// the order they always had.
+void rightEndsOf(const std::vector<Edge>& edges, std::vector<RightEnd>& byRight)
+{
+    byRight.resize(edges.size());
+    for (std::size_t i = 0; i < byRight.size(); ++i)
+    {
+        byRight[i] = {edges[i].right, static_cast<int32_t>(i)};
+    }
+    std::sort(byRight.begin(), byRight.end(), [](const RightEnd& a, const RightEnd& b) { return a.at < b.at; });
+}
+
+// The most edges active at once: crossings only reorder them, and where edges start and end at one point
+// the ends go first.
+int64_t mostActive(const std::vector<Edge>& edges, const std::vector<RightEnd>& byRight)
+{
+    int64_t active = 0;
+    int64_t most = 0;
+    std::size_t ends = 0;
+    for (const Edge& edge : edges)
+    {
+        for (; ends < byRight.size() && !(edge.left < byRight[ends].at); ++ends)
+        {
+            --active;
+        }
+        most = std::max(most, ++active);
+    }
+    return most;
 }
 
 // The points of one closed contour, its last point dropped when it repeats the first.
@@ -414,7 +570,179 @@ std::optional<EdgeCrossings::Count> twoChainCount(const std::vector<std::vector<
     return EdgeCrossings::Count{0, 2 * static_cast<int64_t>(contour.size())};
 }
 
+// Three queues in sweep order: the edges' left ends, their right ends, and the crossings found on the way.
+template <class Line>
+class Sweep
+{
+public:
+    Sweep(const Fill& fill, const std::vector<RightEnd>& byRight, Line& line, std::vector<Event>& crossings)
+        : mFill(fill), mByRight(byRight), mLine(line), mCrossings(crossings)
+    {
+        mCrossings.clear();
+        mCount.sweepSteps = fill.turnSteps;
+    }
+
+    EdgeCrossings::Count run(int64_t maxCrossings)
+    {
+        while (mCount.crossings <= maxCrossings && !done())
+        {
+            const Event::Kind kind = nextKind();
+            if (kind == Event::Start)
+            {
+                start(static_cast<int32_t>(mStarts++));
+            }
+            else if (kind == Event::End)
+            {
+                end(mByRight[mEnds++]);
+            }
+            else
+            {
+                crossing();
+            }
+        }
+        return mCount;
+    }
+
+private:
+    bool done() const { return mStarts == mFill.edges.size() && mEnds == mByRight.size() && mCrossings.empty(); }
+
+    // The queue whose head comes next in sweep order, while not all are empty: by point, and at one point the
+    // edges that end there, then the crossings, then the edges that start there.
+    Event::Kind nextKind() const
+    {
+        const bool starts = mStarts < mFill.edges.size();
+        const bool ends =
+            mEnds < mByRight.size() && (!starts || !(mFill.edges[mStarts].left < mByRight[mEnds].at));
+        if (!starts && !ends)
+        {
+            return Event::Crossing;
+        }
+        const Event::Kind kind = ends ? Event::End : Event::Start;
+        if (mCrossings.empty())
+        {
+            return kind;
+        }
+        const Vertex& at = ends ? mByRight[mEnds].at : mFill.edges[mStarts].left;
+        const Vertex& crossing = mCrossings.front().at;
+        return crossing < at || (crossing == at && kind == Event::Start) ? Event::Crossing : kind;
+    }
+
+    void start(int32_t edge)
+    {
+        mSweep = mFill.edges[static_cast<std::size_t>(edge)].left;
+        mCount.sweepSteps += mFill.edges[static_cast<std::size_t>(edge)].opens ? mLine.size() : 0;
+        mLine.insert(edge);
+        const int32_t lower = mLine.below(edge);
+        const int32_t upper = mLine.above(edge);
+        touch(lower);
+        touch(upper);
+        check(lower, edge);
+        check(edge, upper);
+    }
+
+    void end(const RightEnd& right)
+    {
+        const int32_t edge = right.edge;
+        mSweep = right.at;
+        const int32_t lower = mLine.below(edge);
+        const int32_t upper = mLine.above(edge);
+        mLine.erase(edge);
+        touch(lower);
+        touch(upper);
+        check(lower, upper);
+    }
+
+    // Neighbours swap where they cross.
+    void crossing()
+    {
+        const Event event = mCrossings.front();
+        std::pop_heap(mCrossings.begin(), mCrossings.end());
+        mCrossings.pop_back();
+        mSweep = event.at;
+        const int32_t a = event.a;
+        const int32_t b = event.b;
+        if (!mLine.active(a) || !mLine.active(b))
+        {
+            return;
+        }
+        const bool aBelow = mLine.above(a) == b;
+        if (!aBelow && mLine.above(b) != a)
+        {
+            return;
+        }
+        const int32_t lower = aBelow ? a : b;
+        const int32_t upper = aBelow ? b : a;
+        mLine.swap(lower, upper);
+        check(mLine.below(upper), upper);
+        check(lower, mLine.above(lower));
+    }
+
+    // Neighbours that cross are counted once as a pair, and swap where they cross, ahead of the sweep.
+    void check(int32_t a, int32_t b)
+    {
+        if (a == none || b == none || !cross(edge(a), edge(b)))
+        {
+            return;
+        }
+        const uint64_t pair = static_cast<uint64_t>(std::min(a, b)) << 32 | static_cast<uint32_t>(std::max(a, b));
+        if (!mCrossed.insert(pair).second)
+        {
+            return;
+        }
+        ++mCount.crossings;
+        mCount.sweepSteps += mLine.size() + mFill.points;
+        const Vertex at = crossingOf(edge(a), edge(b));
+        mCrossings.push_back({at < mSweep ? mSweep : at, Event::Crossing, a, b});
+        std::push_heap(mCrossings.begin(), mCrossings.end());
+    }
+
+    // The sweep's point inside another edge: the tessellator splits that edge there, as at a crossing.
+    void touch(int32_t other)
+    {
+        if (other == none)
+        {
+            return;
+        }
+        const Edge& e = edge(other);
+        if (!(mSweep == e.left) && !(mSweep == e.right) && turn(e.left, e.right, mSweep) == 0)
+        {
+            mCount.sweepSteps += mLine.size() + mFill.points;
+        }
+    }
+
+    const Edge& edge(int32_t e) const { return mFill.edges[static_cast<std::size_t>(e)]; }
+
+    const Fill& mFill;
+    const std::vector<RightEnd>& mByRight;
+    Line& mLine;
+    // A heap, the latest crossing first.
+    std::vector<Event>& mCrossings;
+    std::unordered_set<uint64_t> mCrossed;
+    EdgeCrossings::Count mCount;
+    Vertex mSweep{};
+    std::size_t mStarts = 0;
+    std::size_t mEnds = 0;
+};
+
 } // namespace
+
+// What a count works in, kept for the next: a contour's points, the fill's edges with what sorting them takes and
+// their right ends, the crossings ahead of the sweep, and the sweep line in either form.
+struct EdgeCrossings::Workspace
+{
+    std::vector<Vertex> points;
+    Fill fill;
+    std::vector<Edge> merged;
+    std::vector<std::size_t> runs;
+    std::vector<RightEnd> byRight;
+    std::vector<Event> crossings;
+    ListLine list;
+    TreeLine tree;
+};
+
+EdgeCrossings::EdgeCrossings() : mWorkspace(std::make_unique<Workspace>()) {}
+
+EdgeCrossings::~EdgeCrossings() = default;
 
 EdgeCrossings::Count EdgeCrossings::count(const std::vector<std::vector<double>>& contours, int64_t maxCrossings)
 {
@@ -422,140 +750,17 @@ EdgeCrossings::Count EdgeCrossings::count(const std::vector<std::vector<double>>
     {
         return *chains;
     }
-    const Fill fill = fillOf(contours);
-    Count count;
-    count.sweepSteps = fill.turnSteps;
-    // Three queues in sweep order: the edges' left ends, their right ends, and the crossings found on the way.
-    // The right ends are sorted with their edges' numbers beside them rather than looked up through them: the
-    // sort compares and moves alike, so edges that end at one point keep the order they always had.
-    struct RightEnd
+    Workspace& work = *mWorkspace;
+    fillOf(contours, work.points, work.fill);
+    sortByRuns(work.fill.edges, work.merged, work.runs);
+    rightEndsOf(work.fill.edges, work.byRight);
+    if (mostActive(work.fill.edges, work.byRight) <= ListLine::most)
     {
-        Vertex at;
-        int32_t edge;
-    };
-    std::vector<RightEnd> byRight(fill.edges.size());
-    for (std::size_t i = 0; i < byRight.size(); ++i)
-    {
-        byRight[i] = {fill.edges[i].right, static_cast<int32_t>(i)};
+        work.list.reset(work.fill.edges);
+        return Sweep(work.fill, work.byRight, work.list, work.crossings).run(maxCrossings);
     }
-    std::sort(byRight.begin(), byRight.end(), [](const RightEnd& a, const RightEnd& b) { return a.at < b.at; });
-    std::priority_queue<Event> crossings;
-    SweepLine line(fill.edges);
-    std::unordered_set<uint64_t> crossed;
-    Vertex sweep{};
-    // Neighbours that cross are counted once as a pair, and swap where they cross, ahead of the sweep.
-    const auto check = [&](int32_t a, int32_t b)
-    {
-        if (a == SweepLine::none || b == SweepLine::none ||
-            !cross(fill.edges[static_cast<std::size_t>(a)], fill.edges[static_cast<std::size_t>(b)]))
-        {
-            return;
-        }
-        const uint64_t pair = static_cast<uint64_t>(std::min(a, b)) << 32 | static_cast<uint32_t>(std::max(a, b));
-        if (!crossed.insert(pair).second)
-        {
-            return;
-        }
-        ++count.crossings;
-        count.sweepSteps += line.size() + fill.points;
-        const Vertex at = crossingOf(fill.edges[static_cast<std::size_t>(a)], fill.edges[static_cast<std::size_t>(b)]);
-        crossings.push({at < sweep ? sweep : at, Event::Crossing, a, b});
-    };
-    // A point inside another edge: the tessellator splits that edge there, as at a crossing.
-    const auto touch = [&](int32_t edge, const Vertex& p)
-    {
-        if (edge == SweepLine::none)
-        {
-            return;
-        }
-        const Edge& e = fill.edges[static_cast<std::size_t>(edge)];
-        if (!(p == e.left) && !(p == e.right) && turn(e.left, e.right, p) == 0)
-        {
-            count.sweepSteps += line.size() + fill.points;
-        }
-    };
-    std::size_t starts = 0;
-    std::size_t ends = 0;
-    const auto nextEvent = [&]
-    {
-        std::optional<Event> next;
-        const auto earliest = [&next](const Event& candidate)
-        {
-            if (!next || *next < candidate)
-            {
-                next = candidate;
-            }
-        };
-        if (starts < fill.edges.size())
-        {
-            earliest({fill.edges[starts].left, Event::Start, static_cast<int32_t>(starts), 0});
-        }
-        if (ends < byRight.size())
-        {
-            earliest({byRight[ends].at, Event::End, byRight[ends].edge, 0});
-        }
-        if (!crossings.empty())
-        {
-            earliest(crossings.top());
-        }
-        return next;
-    };
-    while (count.crossings <= maxCrossings)
-    {
-        const std::optional<Event> next = nextEvent();
-        if (!next)
-        {
-            break;
-        }
-        const Event& event = *next;
-        if (event.kind == Event::Start)
-        {
-            ++starts;
-        }
-        else if (event.kind == Event::End)
-        {
-            ++ends;
-        }
-        else
-        {
-            crossings.pop();
-        }
-        sweep = event.at;
-        if (event.kind == Event::Start)
-        {
-            count.sweepSteps += fill.edges[static_cast<std::size_t>(event.a)].opens ? line.size() : 0;
-            line.insert(event.a);
-            const int32_t lower = line.below(event.a);
-            const int32_t upper = line.above(event.a);
-            touch(lower, event.at);
-            touch(upper, event.at);
-            check(lower, event.a);
-            check(event.a, upper);
-        }
-        else if (event.kind == Event::End)
-        {
-            const int32_t lower = line.below(event.a);
-            const int32_t upper = line.above(event.a);
-            line.erase(event.a);
-            touch(lower, event.at);
-            touch(upper, event.at);
-            check(lower, upper);
-        }
-        else if (line.active(event.a) && line.active(event.b))
-        {
-            const bool aBelow = line.above(event.a) == event.b;
-            if (!aBelow && line.above(event.b) != event.a)
-            {
-                continue;
-            }
-            const int32_t lower = aBelow ? event.a : event.b;
-            const int32_t upper = aBelow ? event.b : event.a;
-            line.swap(lower, upper);
-            check(line.below(upper), upper);
-            check(lower, line.above(lower));
-        }
-    }
-    return count;
+    work.tree.reset(work.fill.edges);
+    return Sweep(work.fill, work.byRight, work.tree, work.crossings).run(maxCrossings);
 }
 
 } // namespace extraSwf::swfDecoder::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace extraSwf::swfDecoder::kit
@@ -12,6 +13,8 @@ namespace extraSwf::swfDecoder::kit
 // point that lies inside an edge, and
 // relabels a contour's edges whenever it cuts the contour at a turn in x: a few thousand edges that all cross
 // one another, or a contour that meanders back and forth, take it minutes.
+//
+// One EdgeCrossings keeps its buffers from one count to the next; each count is that of a fresh one.
 class EdgeCrossings
 {
 public:
@@ -30,10 +33,19 @@ public:
         int64_t sweepSteps = 0;
     };
 
+    EdgeCrossings();
+    ~EdgeCrossings();
+    EdgeCrossings(const EdgeCrossings&) = delete;
+    EdgeCrossings& operator=(const EdgeCrossings&) = delete;
+
     // A sweep in x over the edges, ordered in y, that compares only neighbours: n log n plus the crossings,
     // and stops as soon as the crossings pass maxCrossings. A lone contour that turns only twice in x, as most
     // drawn shapes do, is counted alike by a linear walk along its two sides.
-    static Count count(const std::vector<std::vector<double>>& contours, int64_t maxCrossings);
+    Count count(const std::vector<std::vector<double>>& contours, int64_t maxCrossings);
+
+private:
+    struct Workspace;
+    std::unique_ptr<Workspace> mWorkspace;
 };
 
 } // namespace extraSwf::swfDecoder::kit

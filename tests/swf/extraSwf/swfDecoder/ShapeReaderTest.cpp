@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace extraSwf::swfDecoder
 {
@@ -460,7 +461,8 @@ TEST(ShapeReader, FlattenedPointsAreCountedAndBounded)
 
 TEST(EdgeCrossings, CountsEdgesThatCrossInsideBoth)
 {
-    using kit::EdgeCrossings;
+    // One count after another, as the import's fills are counted.
+    kit::EdgeCrossings crossings;
     const std::vector<double> square = {0, 0, 10, 0, 10, 10, 0, 10};
     const std::vector<double> bowtie = {0, 0, 10, 10, 10, 0, 0, 10};
     const std::vector<double> pentagram = {0, 10, 6, -8, -9, 3, 9, 3, -6, -8};
@@ -468,25 +470,46 @@ TEST(EdgeCrossings, CountsEdgesThatCrossInsideBoth)
     const std::vector<double> touching = {10, 10, 20, 10, 20, 20};
     const std::vector<double> across = {5, -5, 5, 15, 6, 15};
     const int64_t many = 1000000;
-    EXPECT_EQ(EdgeCrossings::count({square}, many).crossings, 0);
-    EXPECT_EQ(EdgeCrossings::count({bowtie}, many).crossings, 1);
-    EXPECT_EQ(EdgeCrossings::count({pentagram}, many).crossings, 5);
-    EXPECT_EQ(EdgeCrossings::count({square, touching}, many).crossings, 0);
-    EXPECT_EQ(EdgeCrossings::count({square, across}, many).crossings, 4) << "two edges through two sides";
-    EXPECT_LE(EdgeCrossings::count({pentagram}, 1).crossings, 1 + 2)
+    EXPECT_EQ(crossings.count({square}, many).crossings, 0);
+    EXPECT_EQ(crossings.count({bowtie}, many).crossings, 1);
+    EXPECT_EQ(crossings.count({pentagram}, many).crossings, 5);
+    EXPECT_EQ(crossings.count({square, touching}, many).crossings, 0);
+    EXPECT_EQ(crossings.count({square, across}, many).crossings, 4) << "two edges through two sides";
+    EXPECT_LE(crossings.count({pentagram}, 1).crossings, 1 + 2)
         << "the count stops after the first step past its limit, which compares two pairs";
 
-    // A grid of 20 by 20 lines, drawn as one zigzag each way, crosses 400 times.
-    std::vector<double> across20;
-    std::vector<double> down20;
-    for (int32_t i = 0; i < 20; ++i)
+    // A grid of n by n lines, drawn as one zigzag each way, crosses n * n times: with few lines active at once
+    // and with many.
+    for (const int32_t n : {20, 40})
     {
-        const double a = i % 2 == 0 ? -1.0 : 101.0;
-        const double b = i % 2 == 0 ? 101.0 : -1.0;
-        across20.insert(across20.end(), {a, 5.0 * i + 0.5, b, 5.0 * i + 0.5});
-        down20.insert(down20.end(), {5.0 * i + 0.3, a, 5.0 * i + 0.3, b});
+        std::vector<double> rows;
+        std::vector<double> columns;
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const double a = i % 2 == 0 ? -1.0 : 5.0 * n + 1;
+            const double b = i % 2 == 0 ? 5.0 * n + 1 : -1.0;
+            rows.insert(rows.end(), {a, 5.0 * i + 0.5, b, 5.0 * i + 0.5});
+            columns.insert(columns.end(), {5.0 * i + 0.3, a, 5.0 * i + 0.3, b});
+        }
+        EXPECT_EQ(crossings.count({rows, columns}, many).crossings, n * n) << n << " by " << n;
     }
-    EXPECT_EQ(EdgeCrossings::count({across20, down20}, many).crossings, 20 * 20);
+
+    // Rings of many points, as drawn contours are: one inside another opens over the outer one's two edges, and
+    // two that overlap cross twice.
+    const auto ring = [](double x, double radius)
+    {
+        std::vector<double> points;
+        for (int32_t i = 0; i < 64; ++i)
+        {
+            const double angle = 2 * std::numbers::pi * i / 64;
+            points.insert(points.end(), {x + radius * std::cos(angle), radius * std::sin(angle)});
+        }
+        return points;
+    };
+    const auto nested = crossings.count({ring(0, 10), ring(0, 5)}, many);
+    EXPECT_EQ(nested.crossings, 0);
+    EXPECT_EQ(nested.sweepSteps, 2 * 64 + 2 * 64 + 2) << "two turns of each ring, and the inner ring's opening";
+    EXPECT_EQ(crossings.count({ring(0, 10), ring(12, 5)}, many).crossings, 2);
 
     // The steps grow with a contour's turns in x times its length, and with the edges under each opening.
     std::vector<double> meander;
@@ -494,9 +517,9 @@ TEST(EdgeCrossings, CountsEdgesThatCrossInsideBoth)
     {
         meander.insert(meander.end(), {0.0, 10.0 * i, 1000.0, 10.0 * i, 1000.0, 10.0 * i + 5, 0.0, 10.0 * i + 5});
     }
-    const int64_t meanderSteps = EdgeCrossings::count({meander}, many).sweepSteps;
+    const int64_t meanderSteps = crossings.count({meander}, many).sweepSteps;
     EXPECT_GE(meanderSteps, 200 * 400);
-    EXPECT_LE(EdgeCrossings::count({square}, many).sweepSteps, 2 * 4);
+    EXPECT_LE(crossings.count({square}, many).sweepSteps, 2 * 4);
 
     // Through a budget, a fill whose edges cross more than it allows is refused before tessellation.
     ImportBudget budget(100);
@@ -534,13 +557,14 @@ TEST(EdgeCrossings, AContourThatTurnsTwiceCountsAsTheSweepCountsIt)
         {"a point of one chain inside an edge of the other", {0, 0, 10, 0, 20, 0, 10, -5, 5, 0}, 0, true},
         {"a contour that turns four times", {0, 0, 30, 0, 30, 10, 20, 10, 20, 5, 10, 5, 10, 10, 0, 10}, 0, true},
     };
+    kit::EdgeCrossings crossings;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         std::vector<double> repeated = c.contour;
         repeated.insert(repeated.begin() + 2, {c.contour[2], c.contour[3]});
-        const auto walked = kit::EdgeCrossings::count({c.contour}, 1000000);
-        const auto swept = kit::EdgeCrossings::count({repeated}, 1000000);
+        const auto walked = crossings.count({c.contour}, 1000000);
+        const auto swept = crossings.count({repeated}, 1000000);
         EXPECT_EQ(walked.crossings, c.crossings);
         EXPECT_EQ(swept.crossings, c.crossings);
         EXPECT_EQ(walked.sweepSteps, swept.sweepSteps);
