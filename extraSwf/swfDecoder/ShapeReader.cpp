@@ -399,11 +399,11 @@ struct Mesh
             kit::PolyTools::toFloatArray(path[i], contours[i]);
         }
         spendCrossings();
-        const kit::TessResult& result = workspace.tessellator.run(contours);
+        kit::TessResult& result = workspace.tessellator.run(contours);
         vertexCount += static_cast<int64_t>(result.vertices.size() / 2);
         indexCount += static_cast<int64_t>(result.elements.size());
-        vertexs.emplace_back(result.vertices.begin(), result.vertices.end());
-        indexes.emplace_back(result.elements.begin(), result.elements.end());
+        vertexs.push_back(std::move(result.vertices));
+        indexes.push_back(std::move(result.elements));
         colors.push_back(color);
     }
 
