@@ -390,6 +390,13 @@ struct Mesh
     int64_t indexCount = 0;
     bool badStyleIndex = false;
 
+    void reserve(std::size_t pieces)
+    {
+        vertexs.reserve(pieces);
+        indexes.reserve(pieces);
+        colors.reserve(pieces);
+    }
+
     void addFill(const Path& path, const ColorType& color)
     {
         auto& contours = workspace.contours;
@@ -507,8 +514,8 @@ void Mesh::addStroke(const Segment& polyline, double hw, const ColorType& color)
         const double ny = hw * dx / len;
         vertexs.push_back({p0.x + nx, p0.y + ny, p1.x + nx, p1.y + ny, p1.x - nx, p1.y - ny, p0.x - nx, p0.y - ny});
         indexes.push_back({0, 1, 2, 0, 2, 3});
-        colors.push_back(color);
     }
+    colors.insert(colors.end(), q, color);
     for (std::size_t i = 0; i + 1 < q; ++i)
     {
         join(vertexs[first + i], vertexs[first + i + 1], hw);
@@ -517,6 +524,28 @@ void Mesh::addStroke(const Segment& polyline, double hw, const ColorType& color)
     {
         join(vertexs[first + q - 1], vertexs[first], hw);
     }
+}
+
+// At most one piece a fill and one a segment of each line that has a style; repeated points make fewer.
+std::size_t pieceBound(const std::vector<GroupProxy>& groups)
+{
+    std::size_t pieces = 0;
+    for (const GroupProxy& group : groups)
+    {
+        pieces += group.paths.size();
+        for (std::size_t i = 0; i < group.lines.size(); ++i)
+        {
+            if (styleAt(group.lineStyles, group.linesId[i]) == nullptr)
+            {
+                continue;
+            }
+            for (const Segment& polyline : group.lines[i])
+            {
+                pieces += polyline.empty() ? 0 : polyline.size() - 1;
+            }
+        }
+    }
+    return pieces;
 }
 
 int32_t checkedCount(int64_t count, int32_t id)
@@ -602,6 +631,7 @@ std::shared_ptr<ShapeInfo> ShapeReader::buildShapeInfo(const std::vector<GroupPr
 {
     std::optional<ShapeWorkspace> own;
     Mesh mesh(budget, workspace != nullptr ? *workspace : own.emplace());
+    mesh.reserve(pieceBound(groups));
     for (const GroupProxy& group : groups)
     {
         for (std::size_t i = 0; i < group.paths.size(); ++i)
