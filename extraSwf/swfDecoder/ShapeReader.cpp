@@ -485,10 +485,12 @@ void join(std::vector<double>& a, std::vector<double>& b, double hw)
     const double k = hw / static_cast<double>(along);
     const kha::math::FastVector2 m(static_cast<float>(-static_cast<double>(t.y) * k),
                                    static_cast<float>(static_cast<double>(t.x) * k));
-    setCorner(a, 1, p.add(m));
-    setCorner(b, 0, p.add(m));
-    setCorner(a, 2, p.sub(m));
-    setCorner(b, 3, p.sub(m));
+    const kha::math::FastVector2 plus = p.add(m);
+    const kha::math::FastVector2 minus = p.sub(m);
+    setCorner(a, 1, plus);
+    setCorner(b, 0, plus);
+    setCorner(a, 2, minus);
+    setCorner(b, 3, minus);
 }
 
 void Mesh::addStroke(const Segment& polyline, double hw, const ColorType& color)
