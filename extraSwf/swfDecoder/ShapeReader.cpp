@@ -528,7 +528,19 @@ void Mesh::addStroke(const Segment& polyline, double hw, const ColorType& color)
     }
 }
 
-// At most one piece a fill and one a segment of each line that has a style; repeated points make fewer.
+// The quads of a line: one from each point to the next that differs from it. Exact but for the non-finite points
+// that withoutRepeats drops, so that repeated points, which make no quads, reserve nothing.
+std::size_t quadBound(const Segment& polyline)
+{
+    std::size_t quads = 0;
+    for (std::size_t i = 1; i < polyline.size(); ++i)
+    {
+        quads += polyline[i] == polyline[i - 1] ? 0 : 1;
+    }
+    return quads;
+}
+
+// At most one piece a fill and the quads of each line that has a style.
 std::size_t pieceBound(const std::vector<GroupProxy>& groups)
 {
     std::size_t pieces = 0;
@@ -543,7 +555,7 @@ std::size_t pieceBound(const std::vector<GroupProxy>& groups)
             }
             for (const Segment& polyline : group.lines[i])
             {
-                pieces += polyline.empty() ? 0 : polyline.size() - 1;
+                pieces += quadBound(polyline);
             }
         }
     }

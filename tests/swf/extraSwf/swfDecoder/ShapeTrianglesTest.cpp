@@ -372,6 +372,16 @@ TEST(ShapeReader, DegenerateStrokesStayFinite)
             EXPECT_TRUE(std::isfinite(v));
         }
     }
+
+    // Nor do they take room among the pieces, which the import counts as memory.
+    std::vector<ShapeRecord> still = {start(0, 0, {}, 1)};
+    still.insert(still.end(), 1000, StraightEdgeRecord{0, 0});
+    still.insert(still.end(), {StraightEdgeRecord{100, 0}, EndShapeRecord{}});
+    const auto one = strokeOf(still);
+    EXPECT_EQ(one->vertexs.size(), 1u);
+    EXPECT_EQ(one->vertexs.capacity(), 1u);
+    EXPECT_EQ(one->indexes.capacity(), 1u);
+    EXPECT_EQ(one->colors.capacity(), 1u);
 }
 
 TEST(ShapeReader, StyleIndicesPastTheirArraysWarnOncePerShape)
