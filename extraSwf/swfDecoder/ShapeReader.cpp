@@ -409,6 +409,13 @@ struct Mesh
         kit::TessResult& result = workspace.tessellator.run(contours);
         vertexCount += static_cast<int64_t>(result.vertices.size() / 2);
         indexCount += static_cast<int64_t>(result.elements.size());
+        // The tessellator reserves its result from its input: a fill mostly without area, which keeps less than half
+        // of its vertices, gives back the room for the triangles it does not have.
+        if (result.vertices.capacity() > 2 * result.vertices.size())
+        {
+            result.vertices.shrink_to_fit();
+            result.elements.shrink_to_fit();
+        }
         vertexs.push_back(std::move(result.vertices));
         indexes.push_back(std::move(result.elements));
         colors.push_back(color);

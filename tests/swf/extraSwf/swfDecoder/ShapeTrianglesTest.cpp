@@ -292,6 +292,18 @@ TEST(ShapeReader, FillPiecesCarryTheirTrianglesAndColour)
     }
 }
 
+TEST(ShapeReader, AFillWithoutAreaHoldsNoRoomForTriangles)
+{
+    // There and back along a line of many points: the room the tessellator reserved from them is given back.
+    std::vector<ShapeRecord> flat = {start(0, 0, 1)};
+    flat.insert(flat.end(), 500, StraightEdgeRecord{1, 0});
+    flat.insert(flat.end(), {StraightEdgeRecord{-500, 0}, EndShapeRecord{}});
+    const auto info = ShapeReader::readShapeTags(styled({solid({1, 2, 3, 255})}, {}, flat), 1, 0.0, 0.1);
+    ASSERT_EQ(info->vertexs.size(), 1u);
+    EXPECT_EQ(info->vertexs[0].capacity(), 0u);
+    EXPECT_EQ(info->indexes[0].capacity(), 0u);
+}
+
 double distance(double x0, double y0, double x1, double y1)
 {
     return std::hypot(x1 - x0, y1 - y0);
