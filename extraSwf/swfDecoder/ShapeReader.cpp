@@ -390,6 +390,13 @@ struct Mesh
     int64_t indexCount = 0;
     bool badStyleIndex = false;
 
+    void reserve(std::size_t pieces)
+    {
+        vertexs.reserve(pieces);
+        indexes.reserve(pieces);
+        colors.reserve(pieces);
+    }
+
     void addFill(const Path& path, const ColorType& color)
     {
         auto& contours = workspace.contours;
@@ -399,11 +406,18 @@ struct Mesh
             kit::PolyTools::toFloatArray(path[i], contours[i]);
         }
         spendCrossings();
-        const kit::TessResult& result = workspace.tessellator.run(contours);
+        kit::TessResult& result = workspace.tessellator.run(contours);
         vertexCount += static_cast<int64_t>(result.vertices.size() / 2);
         indexCount += static_cast<int64_t>(result.elements.size());
-        vertexs.emplace_back(result.vertices.begin(), result.vertices.end());
-        indexes.emplace_back(result.elements.begin(), result.elements.end());
+        // The tessellator reserves its result from its input: a fill mostly without area, which keeps less than half
+        // of its vertices, gives back the room for the triangles it does not have.
+        if (result.vertices.capacity() > 2 * result.vertices.size())
+        {
+            result.vertices.shrink_to_fit();
+            result.elements.shrink_to_fit();
+        }
+        vertexs.push_back(std::move(result.vertices));
+        indexes.push_back(std::move(result.elements));
         colors.push_back(color);
     }
 
@@ -478,10 +492,12 @@ void join(std::vector<double>& a, std::vector<double>& b, double hw)
     const double k = hw / static_cast<double>(along);
     const kha::math::FastVector2 m(static_cast<float>(-static_cast<double>(t.y) * k),
                                    static_cast<float>(static_cast<double>(t.x) * k));
-    setCorner(a, 1, p.add(m));
-    setCorner(b, 0, p.add(m));
-    setCorner(a, 2, p.sub(m));
-    setCorner(b, 3, p.sub(m));
+    const kha::math::FastVector2 plus = p.add(m);
+    const kha::math::FastVector2 minus = p.sub(m);
+    setCorner(a, 1, plus);
+    setCorner(b, 0, plus);
+    setCorner(a, 2, minus);
+    setCorner(b, 3, minus);
 }
 
 void Mesh::addStroke(const Segment& polyline, double hw, const ColorType& color)
@@ -507,8 +523,8 @@ void Mesh::addStroke(const Segment& polyline, double hw, const ColorType& color)
         const double ny = hw * dx / len;
         vertexs.push_back({p0.x + nx, p0.y + ny, p1.x + nx, p1.y + ny, p1.x - nx, p1.y - ny, p0.x - nx, p0.y - ny});
         indexes.push_back({0, 1, 2, 0, 2, 3});
-        colors.push_back(color);
     }
+    colors.insert(colors.end(), q, color);
     for (std::size_t i = 0; i + 1 < q; ++i)
     {
         join(vertexs[first + i], vertexs[first + i + 1], hw);
@@ -517,6 +533,40 @@ void Mesh::addStroke(const Segment& polyline, double hw, const ColorType& color)
     {
         join(vertexs[first + q - 1], vertexs[first], hw);
     }
+}
+
+// The quads of a line: one from each point to the next that differs from it. Exact but for the non-finite points
+// that withoutRepeats drops, so that repeated points, which make no quads, reserve nothing.
+std::size_t quadBound(const Segment& polyline)
+{
+    std::size_t quads = 0;
+    for (std::size_t i = 1; i < polyline.size(); ++i)
+    {
+        quads += polyline[i] == polyline[i - 1] ? 0 : 1;
+    }
+    return quads;
+}
+
+// At most one piece a fill and the quads of each line that has a style.
+std::size_t pieceBound(const std::vector<GroupProxy>& groups)
+{
+    std::size_t pieces = 0;
+    for (const GroupProxy& group : groups)
+    {
+        pieces += group.paths.size();
+        for (std::size_t i = 0; i < group.lines.size(); ++i)
+        {
+            if (styleAt(group.lineStyles, group.linesId[i]) == nullptr)
+            {
+                continue;
+            }
+            for (const Segment& polyline : group.lines[i])
+            {
+                pieces += quadBound(polyline);
+            }
+        }
+    }
+    return pieces;
 }
 
 int32_t checkedCount(int64_t count, int32_t id)
@@ -602,6 +652,7 @@ std::shared_ptr<ShapeInfo> ShapeReader::buildShapeInfo(const std::vector<GroupPr
 {
     std::optional<ShapeWorkspace> own;
     Mesh mesh(budget, workspace != nullptr ? *workspace : own.emplace());
+    mesh.reserve(pieceBound(groups));
     for (const GroupProxy& group : groups)
     {
         for (std::size_t i = 0; i < group.paths.size(); ++i)

@@ -79,7 +79,7 @@ Tess2::~Tess2()
     gluDeleteTess(mTess);
 }
 
-const TessResult& Tess2::run(const std::vector<std::vector<double>>& contours)
+TessResult& Tess2::run(const std::vector<std::vector<double>>& contours)
 {
     std::size_t values = 0;
     for (const auto& contour : contours)
@@ -107,6 +107,12 @@ const TessResult& Tess2::run(const std::vector<std::vector<double>>& contours)
         }
         gluTessEndContour(mTess);
     }
+    // Room for every input vertex once and three indices each, about what a triangulation takes unless crossings
+    // add vertices: the result seldom grows, and a caller that takes it gets little to spare. Reserved only once GLU
+    // holds the contours: a large allocation makes glibc merge the small blocks freed so far, which GLU would
+    // otherwise reuse as it takes the contours in.
+    mResult.vertices.reserve(values);
+    mResult.elements.reserve(values / 2 * 3);
     gluTessEndPolygon(mTess);
 
     if (mError != 0)

@@ -30,8 +30,9 @@ public:
     Tess2(const Tess2&) = delete;
     Tess2& operator=(const Tess2&) = delete;
 
-    // contours: one flat x0, y0, x1, y1, ... array per contour. The result lives until the next call.
-    const TessResult& run(const std::vector<std::vector<double>>& contours);
+    // contours: one flat x0, y0, x1, y1, ... array per contour. The result lives until the next call; its vectors are
+    // the caller's to take.
+    TessResult& run(const std::vector<std::vector<double>>& contours);
 
     static TessResult tesselate(const std::vector<std::vector<double>>& contours);
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace extraSwf::swfDecoder
 {
@@ -136,16 +137,24 @@ TEST(Tess2, OneTessellatorGivesEachFillWhatAFreshOneGives)
         {{0, 0, 80, 0, std::numeric_limits<double>::quiet_NaN(), 5, 80, 60, 0, 60}},
         {{0, 0, 10, 10, 20, 20}},
     };
-    Tess2 tess;
-    for (const auto& order : {std::vector<std::size_t>{0, 1, 2, 3, 4}, std::vector<std::size_t>{4, 2, 3, 1, 0, 2}})
+    struct Round
     {
-        for (const std::size_t i : order)
+        std::vector<std::size_t> order;
+        // As the mesh does: it keeps each result's vectors, so the next run starts from empty ones.
+        bool takesResult;
+    };
+    Tess2 tess;
+    for (const Round& round : {Round{{0, 1, 2, 3, 4}, false}, Round{{4, 2, 3, 1, 0, 2}, false},
+                               Round{{2, 0, 4, 1, 3, 2}, true}})
+    {
+        for (const std::size_t i : round.order)
         {
             SCOPED_TRACE(i);
             const kit::TessResult fresh = Tess2::tesselate(fills[i]);
-            const kit::TessResult& reused = tess.run(fills[i]);
-            EXPECT_EQ(reused.vertices, fresh.vertices);
-            EXPECT_EQ(reused.elements, fresh.elements);
+            kit::TessResult& reused = tess.run(fills[i]);
+            const kit::TessResult result = round.takesResult ? std::move(reused) : reused;
+            EXPECT_EQ(result.vertices, fresh.vertices);
+            EXPECT_EQ(result.elements, fresh.elements);
         }
     }
     EXPECT_FALSE(Tess2::tesselate(fills[2]).elements.empty());
@@ -283,6 +292,18 @@ TEST(ShapeReader, FillPiecesCarryTheirTrianglesAndColour)
     }
 }
 
+TEST(ShapeReader, AFillWithoutAreaHoldsNoRoomForTriangles)
+{
+    // There and back along a line of many points: the room the tessellator reserved from them is given back.
+    std::vector<ShapeRecord> flat = {start(0, 0, 1)};
+    flat.insert(flat.end(), 500, StraightEdgeRecord{1, 0});
+    flat.insert(flat.end(), {StraightEdgeRecord{-500, 0}, EndShapeRecord{}});
+    const auto info = ShapeReader::readShapeTags(styled({solid({1, 2, 3, 255})}, {}, flat), 1, 0.0, 0.1);
+    ASSERT_EQ(info->vertexs.size(), 1u);
+    EXPECT_EQ(info->vertexs[0].capacity(), 0u);
+    EXPECT_EQ(info->indexes[0].capacity(), 0u);
+}
+
 double distance(double x0, double y0, double x1, double y1)
 {
     return std::hypot(x1 - x0, y1 - y0);
@@ -363,6 +384,16 @@ TEST(ShapeReader, DegenerateStrokesStayFinite)
             EXPECT_TRUE(std::isfinite(v));
         }
     }
+
+    // Nor do they take room among the pieces, which the import counts as memory.
+    std::vector<ShapeRecord> still = {start(0, 0, {}, 1)};
+    still.insert(still.end(), 1000, StraightEdgeRecord{0, 0});
+    still.insert(still.end(), {StraightEdgeRecord{100, 0}, EndShapeRecord{}});
+    const auto one = strokeOf(still);
+    EXPECT_EQ(one->vertexs.size(), 1u);
+    EXPECT_EQ(one->vertexs.capacity(), 1u);
+    EXPECT_EQ(one->indexes.capacity(), 1u);
+    EXPECT_EQ(one->colors.capacity(), 1u);
 }
 
 TEST(ShapeReader, StyleIndicesPastTheirArraysWarnOncePerShape)
