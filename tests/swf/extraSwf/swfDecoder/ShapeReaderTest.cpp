@@ -407,7 +407,9 @@ TEST(RamerDouglasPeucker, KeepsThePointsOfAPlainScanWithOneScratchForAll)
         {
             const Segment& run = runs[(k * 7) % runs.size()];
             SCOPED_TRACE(::testing::Message() << run.size() << " points at " << epsilon);
-            EXPECT_EQ(kit::RamerDouglasPeucker::simplify(run, epsilon, scratch), plainSimplification(run, epsilon));
+            Segment kept = run;
+            kept.resize(kit::RamerDouglasPeucker::simplifyInPlace(kept, epsilon, scratch));
+            EXPECT_EQ(kept, plainSimplification(run, epsilon));
         }
     }
 }
