@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory_resource>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -57,7 +58,7 @@ struct Run
 };
 
 // The runs of a path whose current first (or last) point is a given point, ordered by point, then by index.
-using RunEnds = std::set<std::tuple<double, double, std::size_t>>;
+using RunEnds = std::pmr::set<std::tuple<double, double, std::size_t>>;
 
 constexpr std::size_t noRun = SIZE_MAX;
 
@@ -90,12 +91,14 @@ Path joinedRuns(std::span<const Run> runs)
         }
         return alone;
     }
-    std::vector<std::size_t> head(n);
-    std::vector<std::size_t> tail(n);
-    std::vector<std::size_t> next(n, noRun);
-    std::vector<bool> alive(n, false);
-    RunEnds fronts;
-    RunEnds backs;
+    // What the joining works in comes from one arena, given back at once.
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::vector<std::size_t> head(n, &arena);
+    std::pmr::vector<std::size_t> tail(n, &arena);
+    std::pmr::vector<std::size_t> next(n, noRun, &arena);
+    std::pmr::vector<bool> alive(n, false, &arena);
+    RunEnds fronts(&arena);
+    RunEnds backs(&arena);
     for (std::size_t i = 0; i < n; ++i)
     {
         if (runs[i].points.empty())
