@@ -244,15 +244,14 @@ public:
         const Point anchor{control.x + curve.anchorDeltaX, control.y + curve.anchorDeltaY};
         const int32_t n = drawing() ? ShapeReader::curvePointCount(p0, control, anchor, mScale) : 0;
         spend(n + 1);
+        const XY a = {p0.x, p0.y};
+        const XY c = {control.x, control.y};
+        const XY b = {anchor.x, anchor.y};
         for (int32_t i = 1; i <= n; ++i)
         {
             const double t = static_cast<double>(i) / (n + 2);
-            Point q0;
-            Point q1;
-            Point p;
-            ShapeReader::LERPPoint(p0, control, t, q0);
-            ShapeReader::LERPPoint(control, anchor, t, q1);
-            append(ShapeReader::LERPPoint(q0, q1, t, p));
+            const XY p = lerp(lerp(a, c, t), lerp(c, b, t), t);
+            append(Point{p[0], p[1]});
         }
         append(anchor);
         mPen.x += static_cast<double>(static_cast<int64_t>(curve.controlDeltaX) + curve.anchorDeltaX);
@@ -288,6 +287,12 @@ private:
         std::size_t end;
         bool reversed;
     };
+
+    // A point's x and y, which each operation works on at once (a GCC and Clang vector extension): each lane
+    // takes the same IEEE operations as one double does, so the points are those of ShapeReader::LERPPoint.
+    using XY = double __attribute__((vector_size(16)));
+
+    static XY lerp(const XY& p0, const XY& p1, double t) { return t * p1 - (t - 1) * p0; }
 
     bool drawing() const
     {
