@@ -57,13 +57,50 @@ struct Run
     }
 };
 
+using RunEnd = std::tuple<double, double, std::size_t>;
+
 // The runs of a path whose current first (or last) point is a given point, ordered by point, then by index.
-using RunEnds = std::pmr::set<std::tuple<double, double, std::size_t>>;
+using RunEnds = std::pmr::set<RunEnd>;
+
+// The same set in a sorted vector: cheaper than a tree for the few runs that most paths have.
+class FewRunEnds
+{
+public:
+    explicit FewRunEnds(std::pmr::memory_resource* memory) : mEnds(memory) {}
+
+    auto lower_bound(const RunEnd& end) const { return std::lower_bound(mEnds.begin(), mEnds.end(), end); }
+    auto end() const { return mEnds.end(); }
+
+    void emplace(double x, double y, std::size_t run)
+    {
+        const RunEnd added{x, y, run};
+        const auto at = lower_bound(added);
+        if (at == mEnds.end() || *at != added)
+        {
+            mEnds.insert(at, added);
+        }
+    }
+
+    void erase(const RunEnd& removed)
+    {
+        const auto at = lower_bound(removed);
+        if (at != mEnds.end() && *at == removed)
+        {
+            mEnds.erase(at);
+        }
+    }
+
+private:
+    std::pmr::vector<RunEnd> mEnds;
+};
+
+// Paths of up to this many runs keep their ends in FewRunEnds.
+constexpr std::size_t fewRuns = 32;
 
 constexpr std::size_t noRun = SIZE_MAX;
 
 // The lowest index but `except` of the runs with an end at p, or noRun.
-std::size_t firstRunAt(const RunEnds& ends, const Point& p, std::size_t except)
+template <class Ends> std::size_t firstRunAt(const Ends& ends, const Point& p, std::size_t except)
 {
     for (auto it = ends.lower_bound({p.x, p.y, 0});
          it != ends.end() && std::get<0>(*it) == p.x && std::get<1>(*it) == p.y; ++it)
@@ -79,26 +116,17 @@ std::size_t firstRunAt(const RunEnds& ends, const Point& p, std::size_t except)
 // Each run in turn joins the first other run, by index, that starts where it ends (it goes before that run)
 // or ends where it starts (it goes after), the first case winning when one run meets both. Runs are found
 // by their ends and kept as chains of the original runs until the end: n log n however many runs meet.
-Path joinedRuns(std::span<const Run> runs)
+template <class Ends> Path chainedRuns(std::span<const Run> runs)
 {
     const std::size_t n = runs.size();
-    if (n < 2)
-    {
-        Path alone;
-        for (const Run& run : runs)
-        {
-            run.appendTo(alone.emplace_back(), 0);
-        }
-        return alone;
-    }
     // What the joining works in comes from one arena, given back at once.
     std::pmr::monotonic_buffer_resource arena;
     std::pmr::vector<std::size_t> head(n, &arena);
     std::pmr::vector<std::size_t> tail(n, &arena);
     std::pmr::vector<std::size_t> next(n, noRun, &arena);
     std::pmr::vector<bool> alive(n, false, &arena);
-    RunEnds fronts(&arena);
-    RunEnds backs(&arena);
+    Ends fronts(&arena);
+    Ends backs(&arena);
     for (std::size_t i = 0; i < n; ++i)
     {
         if (runs[i].points.empty())
@@ -165,6 +193,21 @@ Path joinedRuns(std::span<const Run> runs)
         }
     }
     return joined;
+}
+
+// The runs joined as chainedRuns does, with a lone run kept as it is, even empty.
+Path joinedRuns(std::span<const Run> runs)
+{
+    if (runs.size() < 2)
+    {
+        Path alone;
+        for (const Run& run : runs)
+        {
+            run.appendTo(alone.emplace_back(), 0);
+        }
+        return alone;
+    }
+    return runs.size() <= fewRuns ? chainedRuns<FewRunEnds>(runs) : chainedRuns<RunEnds>(runs);
 }
 
 // The pen and its three style slots: fill 0, fill 1 and line, each active at an index of 1 or more. The runs of
