@@ -285,6 +285,7 @@ public:
         const Point p0 = mPen;
         const Point control{p0.x + curve.controlDeltaX, p0.y + curve.controlDeltaY};
         const Point anchor{control.x + curve.anchorDeltaX, control.y + curve.anchorDeltaY};
+        // Points between the ends only for a segment in progress.
         const int32_t n = drawing() ? ShapeReader::curvePointCount(p0, control, anchor, mScale) : 0;
         spend(n + 1);
         const XY a = {p0.x, p0.y};
@@ -294,7 +295,7 @@ public:
         {
             const double t = static_cast<double>(i) / (n + 2);
             const XY p = lerp(lerp(a, c, t), lerp(c, b, t), t);
-            append(Point{p[0], p[1]});
+            mPoints.push_back({p[0], p[1]});
         }
         append(anchor);
         mPen.x += static_cast<double>(static_cast<int64_t>(curve.controlDeltaX) + curve.anchorDeltaX);
