@@ -409,7 +409,8 @@ private:
             }
             if (i < 2)
             {
-                mFillRuns.push_back({pathFor(group.paths, group.materialsId, mFillPaths, slot.index), begin, end, i == 1});
+                mFillRuns.push_back(
+                    {pathFor(group.paths, group.materialsId, mFillPaths, slot.index), begin, end, i == 1});
             }
             else
             {
@@ -437,8 +438,8 @@ private:
         // Filled from the back, so that each path's runs keep their order and ends[k] becomes their start.
         for (auto run = stored.rbegin(); run != stored.rend(); ++run)
         {
-            mRuns[--ends[run->path]] = Run{std::span<const Point>(mPoints).subspan(run->begin, run->end - run->begin),
-                                           run->reversed};
+            mRuns[--ends[run->path]] =
+                Run{std::span<const Point>(mPoints).subspan(run->begin, run->end - run->begin), run->reversed};
         }
         for (std::size_t k = 0; k < paths.size(); ++k)
         {
