@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory_resource>
+#include <numeric>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -31,224 +34,73 @@ using format::StraightEdgeRecord;
 using format::StyleChangeRecord;
 using kit::Point;
 
-// The points a segment keeps: all of them, or when epsilon > 0 the simplified line.
-Segment keptPoints(std::span<const Point> points, double epsilon, kit::RamerDouglasPeucker::Scratch& scratch)
+// A run of points in one of the walk's buffers, read backwards when reversed.
+struct Run
 {
-    return epsilon > 0.0 ? kit::RamerDouglasPeucker::simplify(points, epsilon, scratch)
-                         : Segment(points.begin(), points.end());
-}
+    std::span<const Point> points;
+    bool reversed = false;
 
-// Appends the kept points to the segments, reversed when asked.
-void storeSegment(std::vector<Segment>& segments, Segment kept, bool reverse)
-{
-    Segment& stored = segments.emplace_back(std::move(kept));
-    if (reverse)
+    Point front() const { return reversed ? points.back() : points.front(); }
+    Point back() const { return reversed ? points.front() : points.back(); }
+
+    // Its points but the first `skip`, in its order, after those of out.
+    void appendTo(Segment& out, std::size_t skip) const
     {
-        std::reverse(stored.begin(), stored.end());
-    }
-}
-
-// The pen and its three style slots: fill 0, fill 1 and line, each active at an index of 1 or more, and the
-// segment in progress.
-class Walk
-{
-public:
-    Walk(const format::ShapeWithStyle& shape, double epsilon, double scale, ImportBudget* budget)
-        : mEpsilon(epsilon), mScale(scale), mBudget(budget)
-    {
-        GroupProxy& first = groups.emplace_back();
-        first.fillStyles = &shape.fillStyles;
-        first.lineStyles = &shape.lineStyles;
-    }
-
-    void operator()(const EndShapeRecord&) { flush(); }
-
-    void operator()(const StyleChangeRecord& record)
-    {
-        if (record.newStyles)
+        if (reversed)
         {
-            flush();
-            for (auto& slot : mSlots)
-            {
-                slot.index = -1;
-                slot.open = false;
-            }
-            GroupProxy& group = groups.emplace_back();
-            group.fillStyles = &record.newStyles->fillStyles;
-            group.lineStyles = &record.newStyles->lineStyles;
-            // Fresh maps, not clear(): that walks the whole bucket array, which keeps the size of the largest
-            // group before, at every later group.
-            mFillPaths = PathPositions();
-            mLinePaths = PathPositions();
-            // Authoring tools start every new style group with a record like this one, whose move-to and
-            // style indices are meant for the new arrays: they apply below.
+            out.insert(out.end(), points.rbegin() + static_cast<std::ptrdiff_t>(skip), points.rend());
         }
-        if (!record.moveTo && !record.fillStyle0 && !record.fillStyle1 && !record.lineStyle)
+        else
         {
-            return;
-        }
-        flush();
-        if (record.moveTo)
-        {
-            mPen = Point{static_cast<double>(record.moveTo->x), static_cast<double>(record.moveTo->y)};
-        }
-        const std::optional<int32_t> indices[3] = {record.fillStyle0, record.fillStyle1, record.lineStyle};
-        for (int32_t i = 0; i < 3; ++i)
-        {
-            Slot& slot = mSlots[i];
-            if (indices[i])
-            {
-                slot.index = *indices[i];
-            }
-            slot.open = slot.index >= 1;
-        }
-        mPoints.clear();
-        if (drawing())
-        {
-            mPoints.push_back(mPen);
+            out.insert(out.end(), points.begin() + static_cast<std::ptrdiff_t>(skip), points.end());
         }
     }
-
-    void operator()(const StraightEdgeRecord& edge)
-    {
-        spend(1);
-        mPen.x += edge.deltaX;
-        mPen.y += edge.deltaY;
-        append(mPen);
-    }
-
-    void operator()(const CurvedEdgeRecord& curve)
-    {
-        const Point p0 = mPen;
-        const Point control{p0.x + curve.controlDeltaX, p0.y + curve.controlDeltaY};
-        const Point anchor{control.x + curve.anchorDeltaX, control.y + curve.anchorDeltaY};
-        const int32_t n = drawing() ? ShapeReader::curvePointCount(p0, control, anchor, mScale) : 0;
-        spend(n + 1);
-        for (int32_t i = 1; i <= n; ++i)
-        {
-            const double t = static_cast<double>(i) / (n + 2);
-            Point q0;
-            Point q1;
-            Point p;
-            ShapeReader::LERPPoint(p0, control, t, q0);
-            ShapeReader::LERPPoint(control, anchor, t, q1);
-            append(ShapeReader::LERPPoint(q0, q1, t, p));
-        }
-        append(anchor);
-        mPen.x += static_cast<double>(static_cast<int64_t>(curve.controlDeltaX) + curve.anchorDeltaX);
-        mPen.y += static_cast<double>(static_cast<int64_t>(curve.controlDeltaY) + curve.anchorDeltaY);
-    }
-
-    std::vector<GroupProxy> groups;
-
-private:
-    struct Slot
-    {
-        int32_t index = -1;
-        bool open = false;
-
-        bool drawing() const { return index >= 1 && open; }
-    };
-
-    bool drawing() const
-    {
-        return std::any_of(std::begin(mSlots), std::end(mSlots), [](const Slot& slot) { return slot.drawing(); });
-    }
-
-    // Counts the points an edge adds to every segment in progress, before they are made; an edge walked with
-    // no style selected costs one.
-    void spend(int64_t points)
-    {
-        if (mBudget == nullptr)
-        {
-            return;
-        }
-        int64_t total = 0;
-        for (const auto& slot : mSlots)
-        {
-            total += slot.drawing() ? points : 0;
-        }
-        mBudget->spend(ImportBudget::Cost::FlattenedPoints, std::max<int64_t>(total, 1));
-    }
-
-    // Where each style index's path lies in the current group's paths or lines.
-    using PathPositions = std::unordered_map<int32_t, std::size_t>;
-
-    // The path of a style in the current group, made on its first use: paths keep the order of first use.
-    static Path& pathFor(std::vector<Path>& paths, std::vector<int32_t>& ids, PathPositions& positions,
-                         int32_t styleIndex)
-    {
-        const auto [found, added] = positions.try_emplace(styleIndex, paths.size());
-        if (added)
-        {
-            ids.push_back(styleIndex);
-            paths.emplace_back();
-        }
-        return paths[found->second];
-    }
-
-    void append(const Point& p)
-    {
-        if (drawing())
-        {
-            mPoints.push_back(p);
-        }
-    }
-
-    // The segment goes to the path of each slot that draws, simplified once for all of them; the last takes it,
-    // the others a copy.
-    void flush()
-    {
-        int32_t last = -1;
-        for (int32_t i = 0; i < 3; ++i)
-        {
-            last = mSlots[i].drawing() ? i : last;
-        }
-        if (last < 0)
-        {
-            return;
-        }
-        Segment kept = keptPoints(mPoints, mEpsilon, mSimplification);
-        GroupProxy& group = groups.back();
-        const bool reverse[3] = {false, true, false};
-        for (int32_t i = 0; i <= last; ++i)
-        {
-            Slot& slot = mSlots[i];
-            if (!slot.drawing())
-            {
-                continue;
-            }
-            Path& path = i < 2 ? pathFor(group.paths, group.materialsId, mFillPaths, slot.index)
-                               : pathFor(group.lines, group.linesId, mLinePaths, slot.index);
-            storeSegment(path, i == last ? std::move(kept) : kept, reverse[i]);
-            slot.open = false;
-            if (mBudget != nullptr)
-            {
-                mBudget->spend(ImportBudget::Cost::MeshPoints, static_cast<int64_t>(path.back().size()));
-            }
-        }
-    }
-
-    double mEpsilon;
-    double mScale;
-    ImportBudget* mBudget;
-    Point mPen;
-    Slot mSlots[3];
-    // The points since the last style change, the same for every slot that draws; the next segment reuses the
-    // buffer.
-    Segment mPoints;
-    kit::RamerDouglasPeucker::Scratch mSimplification;
-    PathPositions mFillPaths;
-    PathPositions mLinePaths;
 };
 
+using RunEnd = std::tuple<double, double, std::size_t>;
+
 // The runs of a path whose current first (or last) point is a given point, ordered by point, then by index.
-using RunEnds = std::set<std::tuple<double, double, std::size_t>>;
+using RunEnds = std::pmr::set<RunEnd>;
+
+// The same set in a sorted vector: cheaper than a tree for the few runs that most paths have.
+class FewRunEnds
+{
+public:
+    explicit FewRunEnds(std::pmr::memory_resource* memory) : mEnds(memory) {}
+
+    auto lower_bound(const RunEnd& end) const { return std::lower_bound(mEnds.begin(), mEnds.end(), end); }
+    auto end() const { return mEnds.end(); }
+
+    void emplace(double x, double y, std::size_t run)
+    {
+        const RunEnd added{x, y, run};
+        const auto at = lower_bound(added);
+        if (at == mEnds.end() || *at != added)
+        {
+            mEnds.insert(at, added);
+        }
+    }
+
+    void erase(const RunEnd& removed)
+    {
+        const auto at = lower_bound(removed);
+        if (at != mEnds.end() && *at == removed)
+        {
+            mEnds.erase(at);
+        }
+    }
+
+private:
+    std::pmr::vector<RunEnd> mEnds;
+};
+
+// Paths of up to this many runs keep their ends in FewRunEnds.
+constexpr std::size_t fewRuns = 32;
 
 constexpr std::size_t noRun = SIZE_MAX;
 
 // The lowest index but `except` of the runs with an end at p, or noRun.
-std::size_t firstRunAt(const RunEnds& ends, const Point& p, std::size_t except)
+template <class Ends> std::size_t firstRunAt(const Ends& ends, const Point& p, std::size_t except)
 {
     for (auto it = ends.lower_bound({p.x, p.y, 0});
          it != ends.end() && std::get<0>(*it) == p.x && std::get<1>(*it) == p.y; ++it)
@@ -264,22 +116,20 @@ std::size_t firstRunAt(const RunEnds& ends, const Point& p, std::size_t except)
 // Each run in turn joins the first other run, by index, that starts where it ends (it goes before that run)
 // or ends where it starts (it goes after), the first case winning when one run meets both. Runs are found
 // by their ends and kept as chains of the original runs until the end: n log n however many runs meet.
-Path joinedRuns(Path runs)
+template <class Ends> Path chainedRuns(std::span<const Run> runs)
 {
     const std::size_t n = runs.size();
-    if (n < 2)
-    {
-        return runs;
-    }
-    std::vector<std::size_t> head(n);
-    std::vector<std::size_t> tail(n);
-    std::vector<std::size_t> next(n, noRun);
-    std::vector<bool> alive(n, false);
-    RunEnds fronts;
-    RunEnds backs;
+    // What the joining works in comes from one arena, given back at once.
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::vector<std::size_t> head(n, &arena);
+    std::pmr::vector<std::size_t> tail(n, &arena);
+    std::pmr::vector<std::size_t> next(n, noRun, &arena);
+    std::pmr::vector<bool> alive(n, false, &arena);
+    Ends fronts(&arena);
+    Ends backs(&arena);
     for (std::size_t i = 0; i < n; ++i)
     {
-        if (runs[i].empty())
+        if (runs[i].points.empty())
         {
             continue;
         }
@@ -329,14 +179,293 @@ Path joinedRuns(Path runs)
         {
             continue;
         }
-        Segment& points = joined.emplace_back(std::move(runs[head[k]]));
+        std::size_t size = runs[head[k]].points.size();
         for (std::size_t i = next[head[k]]; i != noRun; i = next[i])
         {
-            points.insert(points.end(), runs[i].begin() + 1, runs[i].end());
+            size += runs[i].points.size() - 1;
+        }
+        Segment& points = joined.emplace_back();
+        points.reserve(size);
+        runs[head[k]].appendTo(points, 0);
+        for (std::size_t i = next[head[k]]; i != noRun; i = next[i])
+        {
+            runs[i].appendTo(points, 1);
         }
     }
     return joined;
 }
+
+// The runs joined as chainedRuns does, with a lone run kept as it is, even empty.
+Path joinedRuns(std::span<const Run> runs)
+{
+    if (runs.size() < 2)
+    {
+        Path alone;
+        for (const Run& run : runs)
+        {
+            run.appendTo(alone.emplace_back(), 0);
+        }
+        return alone;
+    }
+    return runs.size() <= fewRuns ? chainedRuns<FewRunEnds>(runs) : chainedRuns<RunEnds>(runs);
+}
+
+// The pen and its three style slots: fill 0, fill 1 and line, each active at an index of 1 or more. The runs of
+// the current style group lie in one buffer, the segment in progress at its end, simplified there in place; each
+// style's joined contours are copied out of it when the group closes.
+class Walk
+{
+public:
+    Walk(const format::ShapeWithStyle& shape, double epsilon, double scale, ImportBudget* budget)
+        : mEpsilon(epsilon), mScale(scale), mBudget(budget)
+    {
+        GroupProxy& first = groups.emplace_back();
+        first.fillStyles = &shape.fillStyles;
+        first.lineStyles = &shape.lineStyles;
+    }
+
+    void operator()(const EndShapeRecord&) { flush(); }
+
+    void operator()(const StyleChangeRecord& record)
+    {
+        if (record.newStyles)
+        {
+            flush();
+            closeGroup();
+            for (auto& slot : mSlots)
+            {
+                slot.index = -1;
+                slot.open = false;
+            }
+            GroupProxy& group = groups.emplace_back();
+            group.fillStyles = &record.newStyles->fillStyles;
+            group.lineStyles = &record.newStyles->lineStyles;
+            // Fresh maps, not clear(): that walks the whole bucket array, which keeps the size of the largest
+            // group before, at every later group.
+            mFillPaths = PathPositions();
+            mLinePaths = PathPositions();
+            // Authoring tools start every new style group with a record like this one, whose move-to and
+            // style indices are meant for the new arrays: they apply below.
+        }
+        if (!record.moveTo && !record.fillStyle0 && !record.fillStyle1 && !record.lineStyle)
+        {
+            return;
+        }
+        flush();
+        if (record.moveTo)
+        {
+            mPen = Point{static_cast<double>(record.moveTo->x), static_cast<double>(record.moveTo->y)};
+        }
+        const std::optional<int32_t> indices[3] = {record.fillStyle0, record.fillStyle1, record.lineStyle};
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            Slot& slot = mSlots[i];
+            if (indices[i])
+            {
+                slot.index = *indices[i];
+            }
+            slot.open = slot.index >= 1;
+        }
+        if (drawing())
+        {
+            mPoints.push_back(mPen);
+        }
+    }
+
+    void operator()(const StraightEdgeRecord& edge)
+    {
+        spend(1);
+        mPen.x += edge.deltaX;
+        mPen.y += edge.deltaY;
+        append(mPen);
+    }
+
+    void operator()(const CurvedEdgeRecord& curve)
+    {
+        const Point p0 = mPen;
+        const Point control{p0.x + curve.controlDeltaX, p0.y + curve.controlDeltaY};
+        const Point anchor{control.x + curve.anchorDeltaX, control.y + curve.anchorDeltaY};
+        // Points between the ends only for a segment in progress.
+        const int32_t n = drawing() ? ShapeReader::curvePointCount(p0, control, anchor, mScale) : 0;
+        spend(n + 1);
+        const XY a = {p0.x, p0.y};
+        const XY c = {control.x, control.y};
+        const XY b = {anchor.x, anchor.y};
+        for (int32_t i = 1; i <= n; ++i)
+        {
+            const double t = static_cast<double>(i) / (n + 2);
+            const XY p = lerp(lerp(a, c, t), lerp(c, b, t), t);
+            mPoints.push_back({p[0], p[1]});
+        }
+        append(anchor);
+        mPen.x += static_cast<double>(static_cast<int64_t>(curve.controlDeltaX) + curve.anchorDeltaX);
+        mPen.y += static_cast<double>(static_cast<int64_t>(curve.controlDeltaY) + curve.anchorDeltaY);
+    }
+
+    // Joins the runs of each path of the current group; the buffer is free for the next one.
+    void closeGroup()
+    {
+        GroupProxy& group = groups.back();
+        joinRuns(group.paths, mFillRuns);
+        joinRuns(group.lines, mLineRuns);
+        mPoints.clear();
+        mSegmentStart = 0;
+    }
+
+    std::vector<GroupProxy> groups;
+
+private:
+    struct Slot
+    {
+        int32_t index = -1;
+        bool open = false;
+
+        bool drawing() const { return index >= 1 && open; }
+    };
+
+    // A run of a path, by its place in the buffer, which moves as it grows.
+    struct StoredRun
+    {
+        std::size_t path;
+        std::size_t begin;
+        std::size_t end;
+        bool reversed;
+    };
+
+    // A point's x and y, which each operation works on at once (a GCC and Clang vector extension): each lane
+    // takes the same IEEE operations as one double does, so the points are those of ShapeReader::LERPPoint.
+    using XY = double __attribute__((vector_size(16)));
+
+    static XY lerp(const XY& p0, const XY& p1, double t) { return t * p1 - (t - 1) * p0; }
+
+    bool drawing() const
+    {
+        return std::any_of(std::begin(mSlots), std::end(mSlots), [](const Slot& slot) { return slot.drawing(); });
+    }
+
+    // Counts the points an edge adds to every segment in progress, before they are made; an edge walked with
+    // no style selected costs one.
+    void spend(int64_t points)
+    {
+        if (mBudget == nullptr)
+        {
+            return;
+        }
+        int64_t total = 0;
+        for (const auto& slot : mSlots)
+        {
+            total += slot.drawing() ? points : 0;
+        }
+        mBudget->spend(ImportBudget::Cost::FlattenedPoints, std::max<int64_t>(total, 1));
+    }
+
+    // Where each style index's path lies in the current group's paths or lines.
+    using PathPositions = std::unordered_map<int32_t, std::size_t>;
+
+    // The position of a style's path in the current group, made on its first use: paths keep the order of
+    // first use.
+    static std::size_t pathFor(std::vector<Path>& paths, std::vector<int32_t>& ids, PathPositions& positions,
+                               int32_t styleIndex)
+    {
+        const auto [found, added] = positions.try_emplace(styleIndex, paths.size());
+        if (added)
+        {
+            ids.push_back(styleIndex);
+            paths.emplace_back();
+        }
+        return found->second;
+    }
+
+    void append(const Point& p)
+    {
+        if (drawing())
+        {
+            mPoints.push_back(p);
+        }
+    }
+
+    // The segment becomes a run of the path of each slot that draws, simplified once for all of them; the
+    // second fill slot reads it backwards.
+    void flush()
+    {
+        if (!drawing())
+        {
+            return;
+        }
+        const std::size_t begin = mSegmentStart;
+        if (mEpsilon > 0.0)
+        {
+            const std::span<Point> segment = std::span<Point>(mPoints).subspan(begin);
+            mPoints.resize(begin + kit::RamerDouglasPeucker::simplifyInPlace(segment, mEpsilon, mSimplification));
+        }
+        const std::size_t end = mSegmentStart = mPoints.size();
+        GroupProxy& group = groups.back();
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            Slot& slot = mSlots[i];
+            if (!slot.drawing())
+            {
+                continue;
+            }
+            if (i < 2)
+            {
+                mFillRuns.push_back(
+                    {pathFor(group.paths, group.materialsId, mFillPaths, slot.index), begin, end, i == 1});
+            }
+            else
+            {
+                mLineRuns.push_back({pathFor(group.lines, group.linesId, mLinePaths, slot.index), begin, end, false});
+            }
+            slot.open = false;
+            if (mBudget != nullptr)
+            {
+                mBudget->spend(ImportBudget::Cost::MeshPoints, static_cast<int64_t>(end - begin));
+            }
+        }
+    }
+
+    // Each path becomes its joined runs, taken in the order they were stored (sorted by path by counting).
+    void joinRuns(std::vector<Path>& paths, std::vector<StoredRun>& stored)
+    {
+        std::vector<std::size_t>& ends = mPathRunEnds;
+        ends.assign(paths.size(), 0);
+        for (const StoredRun& run : stored)
+        {
+            ++ends[run.path];
+        }
+        std::partial_sum(ends.begin(), ends.end(), ends.begin());
+        mRuns.resize(stored.size());
+        // Filled from the back, so that each path's runs keep their order and ends[k] becomes their start.
+        for (auto run = stored.rbegin(); run != stored.rend(); ++run)
+        {
+            mRuns[--ends[run->path]] =
+                Run{std::span<const Point>(mPoints).subspan(run->begin, run->end - run->begin), run->reversed};
+        }
+        for (std::size_t k = 0; k < paths.size(); ++k)
+        {
+            const std::size_t last = k + 1 < paths.size() ? ends[k + 1] : mRuns.size();
+            paths[k] = joinedRuns(std::span<const Run>(mRuns).subspan(ends[k], last - ends[k]));
+        }
+        stored.clear();
+    }
+
+    double mEpsilon;
+    double mScale;
+    ImportBudget* mBudget;
+    Point mPen;
+    Slot mSlots[3];
+    // The points of the current group's runs, then those of the segment in progress, the same for every slot
+    // that draws.
+    Segment mPoints;
+    std::size_t mSegmentStart = 0;
+    std::vector<StoredRun> mFillRuns;
+    std::vector<StoredRun> mLineRuns;
+    std::vector<Run> mRuns;
+    std::vector<std::size_t> mPathRunEnds;
+    kit::RamerDouglasPeucker::Scratch mSimplification;
+    PathPositions mFillPaths;
+    PathPositions mLinePaths;
+};
 
 const format::Rgba transparent{0, 0, 0, 0};
 const format::Rgba opaqueBlack{0, 0, 0, 255};
@@ -619,15 +748,29 @@ int32_t ShapeReader::curvePointCount(const kit::Point& p0, const kit::Point& con
 
 void ShapeReader::addSegment(std::vector<Segment>& segments, Segment points, bool reverse, double epsilon)
 {
-    kit::RamerDouglasPeucker::Scratch scratch;
-    storeSegment(segments, keptPoints(points, epsilon, scratch), reverse);
+    if (epsilon > 0.0)
+    {
+        kit::RamerDouglasPeucker::Scratch scratch;
+        points.resize(kit::RamerDouglasPeucker::simplifyInPlace(points, epsilon, scratch));
+    }
+    if (reverse)
+    {
+        std::reverse(points.begin(), points.end());
+    }
+    segments.push_back(std::move(points));
 }
 
 void ShapeReader::mergePaths(std::vector<Path>& paths)
 {
+    std::vector<Run> runs;
     for (Path& path : paths)
     {
-        path = joinedRuns(std::move(path));
+        runs.clear();
+        for (const Segment& segment : path)
+        {
+            runs.push_back({segment});
+        }
+        path = joinedRuns(runs);
     }
 }
 
@@ -639,11 +782,7 @@ std::vector<GroupProxy> ShapeReader::readPaths(const format::ShapeWithStyle& sha
     {
         std::visit(walk, record);
     }
-    for (GroupProxy& group : walk.groups)
-    {
-        mergePaths(group.paths);
-        mergePaths(group.lines);
-    }
+    walk.closeGroup();
     return std::move(walk.groups);
 }
 

@@ -34,7 +34,8 @@ public:
                                                     ShapeWorkspace* workspace = nullptr);
 
     // First stage: the merged style groups. The groups point at the shape's style arrays.
-    // The walk keeps each style slot's points in one buffer from segment to segment, given back with the walk.
+    // The walk keeps the runs of a style group in one buffer, simplifies each in place and copies the joined
+    // contours out of it once.
     static std::vector<GroupProxy> readPaths(const format::ShapeWithStyle& shape, double epsilon, double scale,
                                              ImportBudget* budget = nullptr);
     // Second stage: fills then strokes of every group, group by group. A style index past its array gives a

@@ -20,14 +20,16 @@ constexpr int64_t passesPerLevel = 2;
 std::vector<Point> RamerDouglasPeucker::simplify(const std::vector<Point>& points, double epsilon)
 {
     Scratch scratch;
-    return simplify(std::span<const Point>(points), epsilon, scratch);
+    std::vector<Point> kept = points;
+    kept.resize(simplifyInPlace(kept, epsilon, scratch));
+    return kept;
 }
 
-std::vector<Point> RamerDouglasPeucker::simplify(std::span<const Point> points, double epsilon, Scratch& scratch)
+std::size_t RamerDouglasPeucker::simplifyInPlace(std::span<Point> points, double epsilon, Scratch& scratch)
 {
     if (points.size() < 3)
     {
-        return {points.begin(), points.end()};
+        return points.size();
     }
     // Distances are compared squared; a tolerance of 0 or less keeps every point off the line.
     const double limit = epsilon > 0.0 ? epsilon * epsilon : epsilon;
@@ -45,7 +47,6 @@ std::vector<Point> RamerDouglasPeucker::simplify(std::span<const Point> points, 
     int64_t budget = passesPerLevel * n * std::bit_width(static_cast<uint64_t>(n));
     auto& ranges = scratch.ranges;
     ranges.assign(1, {0, points.size() - 1});
-    std::size_t kept = 2;
     while (!ranges.empty())
     {
         const auto [first, last] = ranges.back();
@@ -81,21 +82,21 @@ std::vector<Point> RamerDouglasPeucker::simplify(std::span<const Point> points, 
                 index = first + (last - first) / 2;
             }
             mark(index);
-            ++kept;
             ranges.emplace_back(first, index);
             ranges.emplace_back(index, last);
         }
     }
-    std::vector<Point> result;
-    result.reserve(kept);
+    // The k-th kept point lies at k or later, so moving them to the front in order overwrites only points
+    // already moved or dropped.
+    std::size_t to = 0;
     for (std::size_t word = 0; word < keep.size(); ++word)
     {
         for (uint64_t bits = keep[word]; bits != 0; bits &= bits - 1)
         {
-            result.push_back(points[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))]);
+            points[to++] = points[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
         }
     }
-    return result;
+    return to;
 }
 
 } // namespace extraSwf::swfDecoder::kit

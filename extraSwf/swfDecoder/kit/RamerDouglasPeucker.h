@@ -14,8 +14,8 @@ namespace extraSwf::swfDecoder::kit
 class RamerDouglasPeucker
 {
 public:
-    // What a simplification works in, kept from one to the next: once it has grown, simplifying allocates only
-    // the result.
+    // What a simplification works in, kept from one to the next: once it has grown, simplifying in place
+    // allocates nothing.
     struct Scratch
     {
         std::vector<uint64_t> keep;
@@ -27,7 +27,8 @@ public:
     // collapses). The first and last points are always kept. Iterative: no recursion depth to overflow, and
     // at most some times n log n distances however the points lie.
     static std::vector<Point> simplify(const std::vector<Point>& points, double epsilon);
-    static std::vector<Point> simplify(std::span<const Point> points, double epsilon, Scratch& scratch);
+    // The same, with the kept points moved to the front of points, in order: returns how many there are.
+    static std::size_t simplifyInPlace(std::span<Point> points, double epsilon, Scratch& scratch);
 };
 
 } // namespace extraSwf::swfDecoder::kit

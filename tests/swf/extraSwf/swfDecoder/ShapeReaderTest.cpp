@@ -127,6 +127,97 @@ TEST(ShapeReader, SegmentsMeetingEndToStartAreMerged)
     EXPECT_EQ(paths[0][1], (Segment{{7, 7}}));
 }
 
+// The items whose mark is set, in order.
+template <class Item> std::vector<Item> marked(const std::vector<Item>& items, const std::vector<bool>& marks)
+{
+    std::vector<Item> kept;
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        if (marks[i])
+        {
+            kept.push_back(items[i]);
+        }
+    }
+    return kept;
+}
+
+// The joining of runs by a search of every pair: each run in turn goes before the first other run, by index,
+// that starts where it ends, else after the first that ends where it starts.
+Path pairwiseJoin(Path runs)
+{
+    std::vector<bool> alive(runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i)
+    {
+        alive[i] = !runs[i].empty();
+    }
+    const auto firstOther = [&](std::size_t j, auto meets)
+    {
+        for (std::size_t k = 0; k < runs.size(); ++k)
+        {
+            if (k != j && alive[k] && meets(runs[k]))
+            {
+                return k;
+            }
+        }
+        return runs.size();
+    };
+    for (std::size_t j = 0; j < runs.size(); ++j)
+    {
+        if (!alive[j])
+        {
+            continue;
+        }
+        const Segment& run = runs[j];
+        const std::size_t before = firstOther(j, [&](const Segment& other) { return other.front() == run.back(); });
+        const std::size_t after = firstOther(j, [&](const Segment& other) { return other.back() == run.front(); });
+        if (before == runs.size() && after == runs.size())
+        {
+            continue;
+        }
+        alive[j] = false;
+        Segment& other = runs[std::min(before, after)];
+        if (before <= after)
+        {
+            other.insert(other.begin(), run.begin(), run.end() - 1);
+        }
+        else
+        {
+            other.insert(other.end(), run.begin() + 1, run.end());
+        }
+    }
+    return marked(runs, alive);
+}
+
+TEST(ShapeReader, RunsAreJoinedAsASearchOfEveryPairJoinsThem)
+{
+    // Runs between the nine points of a grid, so that many meet at each point, closed loops among them; as
+    // many as a few paths have and as many as a large one has.
+    uint32_t seed = 7;
+    const auto next = [&seed](uint32_t below)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (const std::size_t count : {2, 5, 31, 32, 33, 300})
+    {
+        Path runs;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const auto gridPoint = [&] { return Point{double(next(3)), double(next(3))}; };
+            Segment& run = runs.emplace_back();
+            run.push_back(gridPoint());
+            for (uint32_t inner = next(3); inner > 0; --inner)
+            {
+                run.push_back({100.0 + double(i), double(inner)});
+            }
+            run.push_back(gridPoint());
+        }
+        std::vector<Path> paths = {runs};
+        ShapeReader::mergePaths(paths);
+        EXPECT_EQ(paths[0], pairwiseJoin(runs)) << count << " runs";
+    }
+}
+
 TEST(ShapeReader, StyleSlotsFollowTheStyleChanges)
 {
     struct Case
@@ -348,15 +439,7 @@ Segment plainSimplification(const Segment& points, double epsilon)
             ranges.emplace_back(index, last);
         }
     }
-    Segment kept;
-    for (std::size_t i = 0; i < points.size(); ++i)
-    {
-        if (keep[i])
-        {
-            kept.push_back(points[i]);
-        }
-    }
-    return kept;
+    return marked(points, keep);
 }
 
 TEST(RamerDouglasPeucker, KeepsThePointsOfAPlainScanWithOneScratchForAll)
@@ -408,7 +491,9 @@ TEST(RamerDouglasPeucker, KeepsThePointsOfAPlainScanWithOneScratchForAll)
         {
             const Segment& run = runs[(k * 7) % runs.size()];
             SCOPED_TRACE(::testing::Message() << run.size() << " points at " << epsilon);
-            EXPECT_EQ(kit::RamerDouglasPeucker::simplify(run, epsilon, scratch), plainSimplification(run, epsilon));
+            Segment kept = run;
+            kept.resize(kit::RamerDouglasPeucker::simplifyInPlace(kept, epsilon, scratch));
+            EXPECT_EQ(kept, plainSimplification(run, epsilon));
         }
     }
 }
