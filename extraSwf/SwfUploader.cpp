@@ -10,6 +10,7 @@
 #include "lang/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <unordered_set>
@@ -94,6 +95,60 @@ Premultiplied transformed(double r, double g, double b, double a, const ColorTer
     auto channel = [&](double value, int32_t addTerm, int32_t mulTerm)
     { return SwfUploader::limit(((value * mulTerm / 256.0 + addTerm) / 255.0) * alpha); };
     return {channel(r, add.r, mul.r), channel(g, add.g, mul.g), channel(b, add.b, mul.b), alpha};
+}
+
+// A vertex's position: the point in twips to pixels, then through the matrix.
+inline void writePosition(float* out, double x, double y, const kha::math::FastMatrix3& m)
+{
+    const float px = static_cast<float>(x / 20.0);
+    const float py = static_cast<float>(y / 20.0);
+    const float w = m._02 * px + m._12 * py + m._22;
+    out[0] = (m._00 * px + m._10 * py + m._20) / w;
+    out[1] = (m._01 * px + m._11 * py + m._21) / w;
+    out[2] = 0.0f;
+}
+
+// The colour as the vertices hold it.
+std::array<float, 4> floatsOf(const Premultiplied& c)
+{
+    return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a)};
+}
+
+void writeColor(float* out, const std::array<float, 4>& rgba)
+{
+    std::copy(rgba.begin(), rgba.end(), out + 3);
+}
+
+// The piece's vertices in one colour from out on; returns the float behind the last. The matrix comes by value,
+// so that no float written through out can change it and it stays in registers.
+float* writeSolidPiece(float* out, const std::vector<double>& xy, const std::array<float, 4>& rgba,
+                       kha::math::FastMatrix3 m)
+{
+    for (size_t k = 0; k + 1 < xy.size(); k += 2, out += kFloatsPerVertex)
+    {
+        writePosition(out, xy[k], xy[k + 1], m);
+        writeColor(out, rgba);
+    }
+    return out;
+}
+
+// The piece's vertices, each in the colour of its place along the gradient, from out on; returns the float
+// behind the last. The matrix comes by value, as above.
+float* writeGradientPiece(float* out, const std::vector<double>& xy, const ColorType::Gradient& gradient,
+                          kha::math::FastMatrix3 m, const ColorTerms& add, const ColorTerms& mul)
+{
+    const GradientAxis axis(gradient.matrix);
+    const Rgba& c0 = gradient.color0;
+    const Rgba& c1 = gradient.color1;
+    for (size_t k = 0; k + 1 < xy.size(); k += 2, out += kFloatsPerVertex)
+    {
+        const double t = axis.at(xy[k], xy[k + 1]);
+        auto mix = [t](int32_t from, int32_t to) { return from * (1.0 - t) + to * t; };
+        writePosition(out, xy[k], xy[k + 1], m);
+        writeColor(out,
+                   floatsOf(transformed(mix(c0.r, c1.r), mix(c0.g, c1.g), mix(c0.b, c1.b), mix(c0.a, c1.a), add, mul)));
+    }
+    return out;
 }
 
 // The first count elements of storage that one shape after another writes in: it grows to the largest shape and is
@@ -345,44 +400,29 @@ int32_t SwfUploader::addShape(std::span<float> vertexData, const ShapeInfo& shap
     {
         throw lang::Error(lang::cat("swf shape ", shape.id, " has more vertices than its buffer"));
     }
+    // Pieces of one colour come in runs, such as the segments of one stroke: a run's colour is worked out once.
+    std::optional<Rgba> runColor;
+    std::array<float, 4> runFloats{};
+    float* out = vertexData.data() + offset;
     for (size_t g = 0; g < shape.vertexs.size(); ++g)
     {
         const std::vector<double>& xy = shape.vertexs[g];
-        const ColorType& color = shape.colors[g];
-        // A piece is solid or a gradient; the solid colour is computed once for the piece.
-        const ColorType::Gradient* gradient = color.gradient();
-        const ColorType::Solid* s = color.solid();
-        const Premultiplied solid =
-            s ? transformed(s->color.r, s->color.g, s->color.b, s->color.a, add, mul) : Premultiplied{0, 0, 0, 0};
-        const GradientAxis axis(gradient ? gradient->matrix : swfDecoder::format::MatrixRecord{});
-        for (int32_t k = 0; k < pieceVertices(xy); ++k)
+        if (const ColorType::Gradient* gradient = shape.colors[g].gradient())
         {
-            const double x = xy[2 * static_cast<size_t>(k)];
-            const double y = xy[2 * static_cast<size_t>(k) + 1];
-            Premultiplied c = solid;
-            if (gradient)
+            out = writeGradientPiece(out, xy, *gradient, matrix, add, mul);
+        }
+        else
+        {
+            const Rgba& c = std::get<ColorType::Solid>(shape.colors[g].value).color;
+            if (c != runColor)
             {
-                const double t = axis.at(x, y);
-                auto mix = [t](int32_t c0, int32_t c1) { return c0 * (1.0 - t) + c1 * t; };
-                const Rgba& c0 = gradient->color0;
-                const Rgba& c1 = gradient->color1;
-                c = transformed(mix(c0.r, c1.r), mix(c0.g, c1.g), mix(c0.b, c1.b), mix(c0.a, c1.a), add, mul);
+                runColor = c;
+                runFloats = floatsOf(transformed(c.r, c.g, c.b, c.a, add, mul));
             }
-            const float px = static_cast<float>(x / 20.0);
-            const float py = static_cast<float>(y / 20.0);
-            const float w = matrix._02 * px + matrix._12 * py + matrix._22;
-            float* out = vertexData.data() + offset;
-            out[0] = (matrix._00 * px + matrix._10 * py + matrix._20) / w;
-            out[1] = (matrix._01 * px + matrix._11 * py + matrix._21) / w;
-            out[2] = 0.0f;
-            out[3] = static_cast<float>(c.r);
-            out[4] = static_cast<float>(c.g);
-            out[5] = static_cast<float>(c.b);
-            out[6] = static_cast<float>(c.a);
-            offset += kFloatsPerVertex;
+            out = writeSolidPiece(out, xy, runFloats, matrix);
         }
     }
-    return offset;
+    return static_cast<int32_t>(out - vertexData.data());
 }
 
 int32_t SwfUploader::addIndex(std::span<uint32_t> indexData, const ShapeInfo& shape, int32_t start,
@@ -392,15 +432,25 @@ int32_t SwfUploader::addIndex(std::span<uint32_t> indexData, const ShapeInfo& sh
     size_t position = static_cast<size_t>(std::max(start, 0));
     for (size_t g = 0; g < shape.indexes.size(); ++g)
     {
+        const std::vector<int32_t>& piece = shape.indexes[g];
         const int32_t vertices = pieceVertices(shape.vertexs[g]);
-        for (const int32_t index : shape.indexes[g])
+        // Negative indices turn into large unsigned ones, so one comparison finds both ends; the piece is
+        // written before it is judged, as a refused shape's buffer is never used.
+        bool outside = piece.size() > indexData.size() - std::min(position, indexData.size());
+        if (!outside)
         {
-            if (index < 0 || index >= vertices || position >= indexData.size())
+            uint32_t* out = indexData.data() + position;
+            for (const int32_t index : piece)
             {
-                throw lang::Error(lang::cat("swf shape ", shape.id, " has an index outside its mesh"));
+                outside |= static_cast<uint32_t>(index) >= static_cast<uint32_t>(vertices);
+                *out++ = static_cast<uint32_t>(vertexOffset + index);
             }
-            indexData[position++] = static_cast<uint32_t>(vertexOffset + index);
         }
+        if (outside)
+        {
+            throw lang::Error(lang::cat("swf shape ", shape.id, " has an index outside its mesh"));
+        }
+        position += piece.size();
         vertexOffset += vertices;
     }
     return vertexOffset;

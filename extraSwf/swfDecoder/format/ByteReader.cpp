@@ -2,7 +2,6 @@
 
 #include "lang/Error.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace extraSwf::swfDecoder::format
@@ -22,9 +21,14 @@ void ByteReader::require(std::size_t count)
 {
     if (count > remaining())
     {
-        fail("unexpected end of data at byte " + std::to_string(mPosition) + " (needs " + std::to_string(count) +
-             " bytes, " + std::to_string(remaining()) + " left)");
+        failShort(count);
     }
+}
+
+void ByteReader::failShort(std::size_t count) const
+{
+    fail("unexpected end of data at byte " + std::to_string(mPosition) + " (needs " + std::to_string(count) +
+         " bytes, " + std::to_string(remaining()) + " left)");
 }
 
 uint8_t ByteReader::u8()
@@ -105,42 +109,9 @@ ByteReader ByteReader::sub(std::size_t count, std::string context)
     return ByteReader(bytes(count), std::move(context));
 }
 
-uint32_t ByteReader::ub(int32_t bits)
+void ByteReader::failBitField(int32_t bits) const
 {
-    if (bits < 0 || bits > 32)
-    {
-        fail("bit field of " + std::to_string(bits) + " bits");
-    }
-    // As many bits at a time as the current byte holds.
-    uint32_t value = 0;
-    while (bits > 0)
-    {
-        if (mBitsLeft == 0)
-        {
-            require(1);
-            mBitBuffer = mBytes[mPosition++];
-            mBitsLeft = 8;
-        }
-        const int32_t take = std::min(bits, mBitsLeft);
-        mBitsLeft -= take;
-        bits -= take;
-        value = (value << take) | ((mBitBuffer >> mBitsLeft) & ((1u << take) - 1u));
-    }
-    return value;
-}
-
-int32_t ByteReader::sb(int32_t bits)
-{
-    const uint32_t raw = ub(bits);
-    if (bits == 0)
-    {
-        return 0;
-    }
-    if (bits < 32 && (raw & (1u << (bits - 1))) != 0)
-    {
-        return static_cast<int32_t>(raw | ~((1u << bits) - 1u));
-    }
-    return static_cast<int32_t>(raw);
+    fail("bit field of " + std::to_string(bits) + " bits");
 }
 
 double ByteReader::fb(int32_t bits)

@@ -48,11 +48,59 @@ public:
     [[noreturn]] void fail(const std::string& message) const;
 
 private:
+    // The errors out of line, so that the reads they guard need no stack frame.
+    [[noreturn]] void failShort(std::size_t count) const;
+    [[noreturn]] void failBitField(int32_t bits) const;
+
     std::span<const uint8_t> mBytes;
     std::string mContext;
     std::size_t mPosition = 0;
     uint32_t mBitBuffer = 0;
     int32_t mBitsLeft = 0;
 };
+
+// The bit fields are most of a shape's records, so their reads are inline.
+inline uint32_t ByteReader::ub(int32_t bits)
+{
+    if (bits < 0 || bits > 32)
+    {
+        failBitField(bits);
+    }
+    // The low mBitsLeft bits of the current byte, then the whole bytes the field still needs (at most four).
+    uint64_t window = mBitBuffer & ((1u << mBitsLeft) - 1u);
+    const int32_t missingBits = bits - mBitsLeft;
+    if (missingBits > 0)
+    {
+        const auto count = static_cast<std::size_t>((missingBits + 7) / 8);
+        if (count > remaining())
+        {
+            // A field that the data cuts fails at the end of the data, as reading it byte by byte would.
+            mPosition = mBytes.size();
+            mBitsLeft = 0;
+            failShort(1);
+        }
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            window = (window << 8) | mBytes[mPosition + i];
+        }
+        mPosition += count;
+        mBitBuffer = mBytes[mPosition - 1];
+        mBitsLeft += static_cast<int32_t>(8 * count);
+    }
+    mBitsLeft -= bits;
+    return static_cast<uint32_t>((window >> mBitsLeft) & ((uint64_t{1} << bits) - 1u));
+}
+
+inline int32_t ByteReader::sb(int32_t bits)
+{
+    const uint32_t raw = ub(bits);
+    if (bits == 0)
+    {
+        return 0;
+    }
+    // The field's top bit moved to bit 31 and shifted back arithmetically, which extends its sign.
+    const int32_t unused = 32 - bits;
+    return static_cast<int32_t>(raw << unused) >> unused;
+}
 
 } // namespace extraSwf::swfDecoder::format

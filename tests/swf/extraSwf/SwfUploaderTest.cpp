@@ -122,6 +122,30 @@ TEST(SwfUploaderVertices, GradientPositionIsClampedAndSingularMatricesGiveTheMea
     }
 }
 
+TEST(SwfUploaderVertices, EachPieceHasItsOwnColourWhereColoursRepeatOrAlternate)
+{
+    const ColorType red(ColorType::Solid{Rgba{255, 0, 0, 255}});
+    const ColorType blue(ColorType::Solid{Rgba{0, 0, 255, 255}});
+    // Pieces of one vertex each: red, red, the gradient at its blue end, red, blue, red.
+    const std::vector<ColorType> colors = {red, red, gradient({}), red, blue, red};
+    const std::vector<double> x = {0, 0, 40000, 0, 0, 0};
+    std::vector<std::vector<double>> vertexs;
+    for (const double px : x)
+    {
+        vertexs.push_back({px, 0});
+    }
+    const ShapeInfo shape(1, vertexs, 6, std::vector<std::vector<int32_t>>(6), 0, colors);
+    const auto data = written(shape);
+    const std::vector<std::array<float, 4>> expected = {{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1},
+                                                        {1, 0, 0, 1}, {0, 0, 1, 1}, {1, 0, 0, 1}};
+    for (size_t v = 0; v < expected.size(); ++v)
+    {
+        EXPECT_EQ(expected[v],
+                  (std::array<float, 4>{data[7 * v + 3], data[7 * v + 4], data[7 * v + 5], data[7 * v + 6]}))
+            << "vertex " << v;
+    }
+}
+
 TEST(SwfUploaderVertices, PlacementMatrixMovesPositions)
 {
     const auto m = kha::math::FastMatrix3::translation(5, 7).multmat(kha::math::FastMatrix3::scale(2, 3));
@@ -183,8 +207,9 @@ authoring::Movie bakeable()
     movie.main()
         .place(1, 1, authoring::Matrix::translate(10, 0))
         .place(2, 5, authoring::Matrix::translate(0, 0), "clip")
-        .place(3, 2, authoring::Matrix::translate(30, 0), {},
-               authoring::ColorTransform{std::array<int32_t, 4>{256, 128, 256, 256}, std::array<int32_t, 4>{51, 0, 0, 0}})
+        .place(
+            3, 2, authoring::Matrix::translate(30, 0), {},
+            authoring::ColorTransform{std::array<int32_t, 4>{256, 128, 256, 256}, std::array<int32_t, 4>{51, 0, 0, 0}})
         .place(4, 8, authoring::Matrix::translate(50, 0))
         .showFrame()
         .showFrame();
