@@ -31,6 +31,7 @@ namespace
 using format::CurvedEdgeRecord;
 using format::EndShapeRecord;
 using format::StraightEdgeRecord;
+using format::StyleChange;
 using format::StyleChangeRecord;
 using kit::Point;
 
@@ -226,8 +227,9 @@ public:
 
     void operator()(const EndShapeRecord&) { flush(); }
 
-    void operator()(const StyleChangeRecord& record)
+    void operator()(const StyleChange& change)
     {
+        const StyleChangeRecord& record = *change;
         if (record.newStyles)
         {
             flush();

@@ -278,7 +278,7 @@ void RecordReader::readShapeRecords(ByteReader& in, int32_t shapeVersion, Import
                 fillBits = static_cast<int32_t>(in.ub(4));
                 lineBits = static_cast<int32_t>(in.ub(4));
             }
-            records.emplace_back(std::move(change));
+            records.emplace_back(StyleChange(std::move(change)));
         }
         else if (in.ub(1) != 0)
         {

@@ -4,7 +4,9 @@
 #include "extraSwf/swfDecoder/format/Styles.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -37,6 +39,19 @@ struct StyleChangeRecord
     std::optional<NewStyles> newStyles;
 };
 
+// A style-change record kept out of line, on the import's allocator: rare, and inline it would make every
+// record its size. Immutable once made, so copies share it.
+class StyleChange
+{
+public:
+    StyleChange(StyleChangeRecord record) : mRecord(makeImported<StyleChangeRecord>(std::move(record))) {}
+
+    const StyleChangeRecord& operator*() const { return *mRecord; }
+
+private:
+    std::shared_ptr<const StyleChangeRecord> mRecord;
+};
+
 struct StraightEdgeRecord
 {
     int32_t deltaX = 0;
@@ -51,7 +66,9 @@ struct CurvedEdgeRecord
     int32_t anchorDeltaY = 0;
 };
 
-using ShapeRecord = std::variant<EndShapeRecord, StyleChangeRecord, StraightEdgeRecord, CurvedEdgeRecord>;
+// Nearly every record is an edge: the edges set the size of a record.
+using ShapeRecord = std::variant<EndShapeRecord, StyleChange, StraightEdgeRecord, CurvedEdgeRecord>;
+static_assert(sizeof(ShapeRecord) <= 24);
 
 // SWF SHAPEWITHSTYLE: the initial style arrays and the records, the end record included when the file has it.
 struct ShapeWithStyle

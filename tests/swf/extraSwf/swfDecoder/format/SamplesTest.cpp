@@ -133,20 +133,21 @@ void expectShape(const ShapeWithStyle& s, const json& j)
         const ShapeRecord& record = s.shapeRecords[i];
         if (r["type"] == "StyleChange")
         {
-            const auto* change = std::get_if<StyleChangeRecord>(&record);
-            ASSERT_NE(change, nullptr);
-            EXPECT_EQ(change->moveTo.has_value(), r.contains("move_to"));
-            if (change->moveTo)
+            const auto* held = std::get_if<StyleChange>(&record);
+            ASSERT_NE(held, nullptr);
+            const StyleChangeRecord& change = **held;
+            EXPECT_EQ(change.moveTo.has_value(), r.contains("move_to"));
+            if (change.moveTo)
             {
-                EXPECT_EQ(change->moveTo->x, r["move_to"]["x"].get<int32_t>());
-                EXPECT_EQ(change->moveTo->y, r["move_to"]["y"].get<int32_t>());
+                EXPECT_EQ(change.moveTo->x, r["move_to"]["x"].get<int32_t>());
+                EXPECT_EQ(change.moveTo->y, r["move_to"]["y"].get<int32_t>());
             }
             auto optionalInt = [&](const char* key)
             { return r.contains(key) ? std::optional<int32_t>(r[key].get<int32_t>()) : std::nullopt; };
-            EXPECT_EQ(change->fillStyle0, optionalInt("left_fill"));
-            EXPECT_EQ(change->fillStyle1, optionalInt("right_fill"));
-            EXPECT_EQ(change->lineStyle, optionalInt("line_style"));
-            EXPECT_EQ(change->newStyles.has_value(), r.contains("new_styles"));
+            EXPECT_EQ(change.fillStyle0, optionalInt("left_fill"));
+            EXPECT_EQ(change.fillStyle1, optionalInt("right_fill"));
+            EXPECT_EQ(change.lineStyle, optionalInt("line_style"));
+            EXPECT_EQ(change.newStyles.has_value(), r.contains("new_styles"));
         }
         else if (r.contains("control_delta"))
         {

@@ -188,7 +188,7 @@ TEST(RecordReader, StyleChangeWithNewStylesSwitchesArraysAndIndexBits)
     ASSERT_EQ(s.fillStyles.size(), 1u);
     EXPECT_EQ(s.fillStyles[0].color, (Rgba{255, 0, 0, 255}));
     ASSERT_EQ(s.shapeRecords.size(), 5u);
-    const auto& change = std::get<StyleChangeRecord>(s.shapeRecords[2]);
+    const StyleChangeRecord& change = *std::get<StyleChange>(s.shapeRecords[2]);
     ASSERT_TRUE(change.moveTo && change.newStyles);
     EXPECT_EQ(change.moveTo->x, 20);
     EXPECT_EQ(change.moveTo->y, 20);
