@@ -594,8 +594,8 @@ kha::math::FastVector2 midpoint(const std::vector<double>& quad, std::size_t a, 
 
 void setCorner(std::vector<double>& quad, std::size_t corner, const kha::math::FastVector2& p)
 {
-    quad[2 * corner] = p.x;
-    quad[2 * corner + 1] = p.y;
+    quad[2 * corner] = static_cast<double>(p.x);
+    quad[2 * corner + 1] = static_cast<double>(p.y);
 }
 
 // Mitres the join between quad a and the following quad b at their shared point.
