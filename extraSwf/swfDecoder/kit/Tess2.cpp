@@ -108,9 +108,9 @@ TessResult& Tess2::run(const std::vector<std::vector<double>>& contours)
         gluTessEndContour(mTess);
     }
     // Room for every input vertex once and three indices each, about what a triangulation takes unless crossings
-    // add vertices: the result seldom grows, and a caller that takes it gets little to spare. Reserved only once GLU
-    // holds the contours: a large allocation makes glibc merge the small blocks freed so far, which GLU would
-    // otherwise reuse as it takes the contours in.
+    // add vertices: the result seldom grows, and a caller that takes it gets little to spare. Reserved once GLU
+    // holds the contours, so that this large block does not come between the small ones GLU frees and takes again
+    // (the system allocator merges them at a large request; the sanitized builds run on it).
     mResult.vertices.reserve(values);
     mResult.elements.reserve(values / 2 * 3);
     gluTessEndPolygon(mTess);
